@@ -1,0 +1,125 @@
+#pragma once
+// The text console every screen draws on. All drawing goes into the screen
+// model; the backend presents it whenever the program waits (for a key or a
+// pause), so tests and a real terminal see the same cells.
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/console/backend.h"
+#include "platform/console/colour_spec.h"
+#include "platform/console/keys.h"
+#include "platform/console/printer.h"
+#include "platform/console/screen.h"
+
+namespace tipsmith {
+
+class Console {
+  public:
+    explicit Console(Backend& backend);
+
+    Backend& backend() { return backend_; }
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+
+    // Colours. SETCOLOR returns the colours in force as a spec that restores
+    // them, then applies `spec`.
+    std::string SETCOLOR();
+    std::string SETCOLOR(std::string_view spec);
+    const ColourSet& colours() const { return colours_; }
+    std::uint8_t standard_attr() const { return colours_.standard(); }
+    bool ISCOLOR() const { return backend_.is_colour(); }
+
+    // Positioned output in the standard colour; the cursor ends after the text.
+    // Text past column 79 is cut. Goes to the printer while the device is the printer.
+    void say(int row, int col, std::string_view text);
+    void say(int row, int col, std::string_view text, std::uint8_t attr);
+    // A number through a picture ("99,999": comma-grouped, width 6).
+    void say_picture(int row, int col, double value, std::string_view picture);
+    // "@ row, col": blank from col to the end of the row, cursor placed there.
+    void clear_eol(int row, int col);
+    void set_cursor_pos(int row, int col);
+    void clear_screen();
+    // Blank a rectangle in the standard colour.
+    void clear_rect(int top, int left, int bottom, int right);
+    // A frame from eight characters (top left, top, top right, right, bottom
+    // right, bottom, bottom left, left); a ninth fills the inside.
+    void box(int top, int left, int bottom, int right, std::string_view frame);
+    // Stream output at the cursor ('?'): "\r\n" ends a row, the screen scrolls at the bottom.
+    void out(std::string_view text);
+    void newline();
+    int ROW() const { return screen_.cursor_row; }
+    int COL() const { return screen_.cursor_col; }
+
+    // Cell strings of a rectangle, clipped to the screen. RESTSCREEN takes the
+    // string's cells in order for the clipped rectangle. The cursor stays.
+    std::string SAVESCREEN(int top = 0, int left = 0, int bottom = kRows - 1,
+                           int right = kCols - 1) const;
+    void RESTSCREEN(int top, int left, int bottom, int right, std::string_view cells);
+    // The unnamed whole-screen slot.
+    void save_screen();
+    void restore_screen();
+
+    // Direct recolouring and scrolling used by the primitives.
+    void recolour(int top, int left, int bottom, int right, std::uint8_t attr);
+    void scroll(int top, int left, int bottom, int right, int lines);
+
+    // The cursor setting (shown or hidden).
+    bool cursor_setting() const { return cursor_setting_; }
+    void set_cursor_setting(bool on);    // applies at once
+    void store_cursor_setting(bool on);  // applies at the next show/hide (CURSON)
+
+    // Keys. INKEY(n) waits up to n seconds (0: no limit) and returns a key or 0;
+    // INKEY() only looks.
+    int INKEY();
+    int INKEY(double seconds);
+    int LASTKEY() const { return last_key_; }
+    // Discards the type-ahead, then queues the characters as keys.
+    void KEYBOARD(std::string_view text);
+    void clear_typeahead();
+    // Waits without a time limit for a key; bound keys call their procedure and
+    // the wait goes on (as in a read or a pick list, never in INKEY).
+    int wait_key();
+
+    // Key bindings: F1 is bound to HELP with the calling procedure, line and
+    // active input variable.
+    using KeyProc = std::function<void(const std::string& proc, int line, const std::string& var)>;
+    void SET_KEY(int key, KeyProc proc);  // an empty proc unbinds
+    KeyProc bound(int key) const;
+    void set_context(std::string proc, int line, std::string var);
+
+    void TONE(double hz, double ticks);
+    void pause_ms(int ms);
+    void present();
+
+    // Positioned output goes to the printer while `device_printer` is true.
+    PrinterStream& printer() { return printer_; }
+    void set_device_printer(bool on) { device_printer_ = on; }
+    bool device_printer() const { return device_printer_; }
+    // Set when the last printer write failed (the caller routes the error).
+    bool printer_failed() const { return printer_failed_; }
+    void clear_printer_failed() { printer_failed_ = false; }
+
+  private:
+    void put_text(int row, int col, std::string_view text, std::uint8_t attr);
+    int next_key(int timeout_ms);
+
+    Backend& backend_;
+    Screen screen_;
+    Screen saved_;
+    ColourSet colours_;
+    bool cursor_setting_ = true;
+    int last_key_ = 0;
+    std::deque<int> typeahead_;
+    std::map<int, KeyProc> bindings_;
+    std::string ctx_proc_;
+    int ctx_line_ = 0;
+    std::string ctx_var_;
+    PrinterStream printer_;
+    bool device_printer_ = false;
+    bool printer_failed_ = false;
+};
+
+}  // namespace tipsmith

@@ -1,0 +1,122 @@
+#include "platform/console/printer.h"
+
+#include <csignal>
+#include <cstdio>
+
+namespace tipsmith {
+namespace {
+
+class FileSink : public PrinterSink {
+  public:
+    explicit FileSink(std::FILE* f) : f_(f) {}
+    ~FileSink() override { close(); }
+    bool write(std::string_view bytes) override {
+        return f_ && std::fwrite(bytes.data(), 1, bytes.size(), f_) == bytes.size();
+    }
+    bool close() override {
+        if (!f_) return true;
+        bool ok = std::fclose(f_) == 0;
+        f_ = nullptr;
+        return ok;
+    }
+
+  private:
+    std::FILE* f_;
+};
+
+class PipeSink : public PrinterSink {
+  public:
+    explicit PipeSink(std::FILE* p) : p_(p) {}
+    ~PipeSink() override { close(); }
+    bool write(std::string_view bytes) override {
+        return p_ && std::fwrite(bytes.data(), 1, bytes.size(), p_) == bytes.size();
+    }
+    bool close() override {
+        if (!p_) return ok_;
+        int status = pclose(p_);
+        p_ = nullptr;
+        ok_ = status == 0;
+        return ok_;
+    }
+
+  private:
+    std::FILE* p_;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterSink> open_print_file(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return nullptr;
+    return std::make_unique<FileSink>(f);
+}
+
+std::unique_ptr<PrinterSink> open_spooler() {
+    // A spooler that is not running makes `lp` exit non-zero; close() reports it.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::FILE* p = popen("lp -s 2>/dev/null", "w");
+    if (!p) return nullptr;
+    return std::make_unique<PipeSink>(p);
+}
+
+void PrinterStream::attach(std::unique_ptr<PrinterSink> sink) {
+    sink_ = std::move(sink);
+    row_ = col_ = 0;
+}
+
+bool PrinterStream::detach() {
+    if (!sink_) return true;
+    bool ok = sink_->close();
+    sink_.reset();
+    return ok;
+}
+
+bool PrinterStream::put(std::string_view bytes) {
+    return sink_ && sink_->write(bytes);
+}
+
+bool PrinterStream::eject() {
+    row_ = col_ = 0;
+    return put("\f\r");
+}
+
+bool PrinterStream::move_to(int row, int col) {
+    if (row < row_ && !eject()) return false;
+    std::string bytes;
+    if (row > row_) {
+        for (; row_ < row; ++row_) bytes += "\r\n";
+        col_ = 0;
+    }
+    if (col < col_) {
+        bytes += '\r';
+        col_ = 0;
+    }
+    bytes.append(static_cast<std::size_t>(col > col_ ? col - col_ : 0), ' ');
+    if (col > col_) col_ = col;
+    return bytes.empty() || put(bytes);
+}
+
+bool PrinterStream::say(int row, int col, std::string_view text) {
+    if (!move_to(row, col < 0 ? 0 : col)) return false;
+    col_ += static_cast<int>(text.size());
+    return text.empty() || put(text);
+}
+
+bool PrinterStream::stream(std::string_view text) {
+    for (char c : text) {
+        if (c == '\n') {
+            ++row_;
+            col_ = 0;
+        } else if (c == '\r') {
+            col_ = 0;
+        } else if (c == '\f') {
+            row_ = col_ = 0;
+        } else {
+            ++col_;
+        }
+    }
+    return text.empty() || put(text);
+}
+
+}  // namespace tipsmith

@@ -1,0 +1,79 @@
+#pragma once
+// The shared state of one run: the settings made at start-up, the topic
+// index, the display state derived from the palette, the host's context key,
+// the console and the work areas. One Runtime is owned by main (or by a host
+// application) and passed by reference to every procedure.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "platform/console/system_error.h"
+
+namespace tipsmith {
+
+class WorkAreas;  // platform/tables/work_areas.h
+
+struct Settings {
+    bool MONO = false;
+    std::string HPATH;  // plain prefix of help file names, held in upper case
+    bool EXPLODE = true;
+    double EXPL_IN = 1;
+    double EXPL_DL = 5;
+    bool SHADOW = true;
+    bool NO_FRAGMEN = false;
+};
+
+struct TopicIndex {
+    int NO_PAGES = 0;
+    int NO_TOPICS = 0;
+    int ST_REC = 0;
+    std::vector<std::string> TOPIC;  // TOPIC[0] is topic 1
+};
+
+struct DisplayState {
+    std::array<int, 7> HELP_ATTR{113, 94, 127, 111, 63, 126, 7};  // slots 1..7 at 0..6
+    std::array<std::string, 7> HELP_COL;
+    std::uint8_t DEF_ATTR = 126;
+    std::string HEAD_TAG;  // "#" DEF_ATTR "$" DEF_ATTR "$"
+};
+
+// Routes a failure to the handler of its class. Returns true when the failed
+// operation is to be tried again, false when the failure goes back to the
+// caller; a handler that ends the program throws ProgramExit.
+class ErrorRouter {
+  public:
+    virtual ~ErrorRouter() = default;
+    virtual bool handle(const SystemError& error) = 0;
+};
+
+struct Runtime {
+    Runtime(Console& console, WorkAreas& work_areas) : con(console), areas(work_areas) {}
+
+    Console& con;
+    WorkAreas& areas;
+    Settings settings;
+    TopicIndex index;
+    DisplayState display;
+    std::string HLP_VAR;
+    ErrorRouter* errors = nullptr;  // none in a host that routes nothing
+
+    // Runs `op`, giving any SystemError to the router: retried while the
+    // router says so; returns false when the failure goes back to the caller.
+    // Without a router the error propagates.
+    template <class Op>
+    bool guarded(Op&& op) {
+        for (;;) {
+            try {
+                op();
+                return true;
+            } catch (const SystemError& e) {
+                if (errors == nullptr) throw;
+                if (!errors->handle(e)) return false;
+            }
+        }
+    }
+};
+
+}  // namespace tipsmith
