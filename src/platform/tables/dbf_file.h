@@ -46,10 +46,12 @@ class DbfFile {
     // Creates an empty table with these fields, replacing any file of that
     // name only once the new one is complete. Returns it open, exclusive.
     static DbfFile create(const std::string& path, const std::vector<FieldDef>& fields);
-    // A new table built under a temporary name beside `target`, with the
-    // complete header of `model` (so marks in it survive) and no records.
-    // commit() puts it in place of `target`; dropped without commit, the
-    // temporary file is removed.
+    // A new table built under a temporary name beside `target`, with no
+    // records. commit() puts it in place of `target`; dropped without commit,
+    // the temporary file is removed. With `fields` it is a new table, refused
+    // (an open error) while another holder has `target` open; with `model` it
+    // rebuilds that open table and takes its complete header, so marks in the
+    // header survive.
     static DbfFile build_beside(const std::string& target, const DbfFile& model);
     static DbfFile build_beside(const std::string& target, const std::vector<FieldDef>& fields);
     void commit();
@@ -113,7 +115,7 @@ class DbfFile {
 
 // The header bytes of a new table with these fields: header length
 // 32 + 32 * fields + 2 (terminator 13, then a zero byte). Throws SystemError
-// (Db) for a field that cannot be stored.
-std::string make_header(const std::vector<FieldDef>& fields);
+// (Db) naming `path` for a field that cannot be stored.
+std::string make_header(const std::vector<FieldDef>& fields, std::string_view path = "new table");
 
 }  // namespace tipsmith
