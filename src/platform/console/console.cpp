@@ -261,6 +261,15 @@ int Console::INKEY(double seconds) {
     return k;
 }
 
+int Console::NEXTKEY() {
+    if (typeahead_.empty()) {
+        int k = backend_.read_key(0);
+        if (k == 0) return 0;
+        typeahead_.push_back(k);
+    }
+    return typeahead_.front();
+}
+
 void Console::KEYBOARD(std::string_view text) {
     clear_typeahead();
     for (unsigned char c : text) typeahead_.push_back(c);
