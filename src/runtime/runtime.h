@@ -5,6 +5,7 @@
 // application) and passed by reference to every procedure.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ struct Runtime {
     DisplayState display;
     std::string HLP_VAR;
     ErrorRouter* errors = nullptr;  // none in a host that routes nothing
+    // The screen capture that Alt-0 starts inside the help viewer; while it
+    // is empty, Alt-0 does nothing.
+    std::function<void(Runtime&)> GRABSCREEN;
 
     // Runs `op`, giving any SystemError to the router: retried while the
     // router says so; returns false when the failure goes back to the caller.
