@@ -75,6 +75,10 @@ bool Table::logical(std::string_view name) const {
     return !s.empty() && (s[0] == 'T' || s[0] == 't' || s[0] == 'Y' || s[0] == 'y');
 }
 
+void Table::check_writable() const {
+    if (file_.read_only()) tables::throw_damaged(file_.path(), "open for reading only");
+}
+
 void Table::store() {
     if (dirty_ && !eof_) file_.write(static_cast<std::uint32_t>(recno_), rec_);
     dirty_ = false;
@@ -157,6 +161,7 @@ void Table::SKIP(long n) {
 }
 
 void Table::APPEND_BLANK() {
+    check_writable();
     store();
     rec_.assign(static_cast<std::size_t>(file_.record_length()), ' ');
     recno_ = static_cast<long>(file_.append(rec_));
@@ -166,6 +171,7 @@ void Table::APPEND_BLANK() {
 
 void Table::REPLACE(std::string_view name, std::string_view value) {
     const Field& f = field_def(name);
+    check_writable();
     if (f.type == 'N' || f.type == 'F') {
         SystemError e(ErrorClass::Expr, "type mismatch", "REPLACE", f.name);
         throw e;
@@ -177,6 +183,7 @@ void Table::REPLACE(std::string_view name, std::string_view value) {
 
 void Table::REPLACE(std::string_view name, double value) {
     const Field& f = field_def(name);
+    check_writable();
     if (f.type != 'N' && f.type != 'F') {
         SystemError e(ErrorClass::Expr, "type mismatch", "REPLACE", f.name);
         throw e;
@@ -188,18 +195,21 @@ void Table::REPLACE(std::string_view name, double value) {
 
 void Table::REPLACE_AT(int index, std::string_view value) {
     const Field& f = file_.fields().at(static_cast<std::size_t>(index));
+    check_writable();
     if (eof_) return;
     put_text(rec_, f, value);
     dirty_ = true;
 }
 
 void Table::DELETE() {
+    check_writable();
     if (eof_) return;
     rec_[0] = '*';
     dirty_ = true;
 }
 
 void Table::RECALL() {
+    check_writable();
     if (eof_) return;
     rec_[0] = ' ';
     dirty_ = true;
@@ -213,6 +223,7 @@ void Table::replace_file(DbfFile&& rebuilt) {
 }
 
 void Table::PACK() {
+    check_writable();
     store();
     DbfFile rebuilt = DbfFile::build_beside(file_.path(), file_);
     for (std::uint32_t r = 1; r <= file_.record_count(); ++r) {
@@ -224,6 +235,7 @@ void Table::PACK() {
 }
 
 void Table::ZAP() {
+    check_writable();
     store();
     replace_file(DbfFile::build_beside(file_.path(), file_));
     GO_TOP();
@@ -289,6 +301,7 @@ void Table::copy_to(std::string_view path, const Condition& while_cond) {
 }
 
 void Table::append_from(std::string_view path) {
+    check_writable();
     store();
     std::string source_path = resolve_path(with_default_extension(path));
     DbfFile source;
@@ -344,6 +357,7 @@ void Table::copy_to_text(std::string_view path) {
 }
 
 void Table::append_from_text(std::string_view path) {
+    check_writable();
     store();
     std::string source = resolve_path(path);
     if (!FILE(source)) tables::throw_open_error(source, ENOENT, "APPEND", false);

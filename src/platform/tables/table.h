@@ -117,8 +117,9 @@ class Table {
 
   private:
     bool hidden(std::string_view rec) const { return hide_deleted_ && rec[0] == '*'; }
-    void store();           // current record back to the file, if changed
-    void load(long recno);  // makes recno current (or end of file)
+    void check_writable() const;  // a table open for reading only is not changed
+    void store();                 // current record back to the file, if changed
+    void load(long recno);        // makes recno current (or end of file)
     void to_eof();
     bool seek_visible(long from, int step);  // first visible record from `from`
     const Field& field_def(std::string_view name) const;
