@@ -1,0 +1,103 @@
+#include "shell/command_line.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace tipsmith {
+namespace {
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Option values compare as prefixes: "OFFLINE" counts as "OFF"; an empty
+// value never matches.
+bool begins_with(std::string_view value, std::string_view x) {
+    return !value.empty() && value.substr(0, x.size()) == x;
+}
+
+}  // namespace
+
+CommandLine CommandLine::from_words(const std::vector<std::string>& args) {
+    CommandLine line;
+    int n = 0;
+    for (const std::string& arg : args) {
+        std::size_t i = 0;
+        while (i < arg.size() && n < kWords) {
+            while (i < arg.size() && is_blank(arg[i])) ++i;
+            std::size_t start = i;
+            while (i < arg.size() && !is_blank(arg[i])) ++i;
+            if (i > start) line.CLP[n++] = arg.substr(start, i - start);
+        }
+    }
+    return line;
+}
+
+int CommandLine::word_count() const {
+    int n = 0;
+    for (const auto& w : CLP)
+        if (w) ++n;
+    return n;
+}
+
+bool CommandLine::ASMCMDLINE(int count) {
+    std::string line;
+    for (int i = 0; i < count && i < kWords; ++i)
+        if (CLP[i]) line += " " + *CLP[i];
+    M_CMD_LINE = line;
+    return !line.empty();
+}
+
+bool CommandLine::ISCMDLINE(std::string_view key) const {
+    return M_CMD_LINE && upper(*M_CMD_LINE).find(key) != std::string::npos;
+}
+
+std::string CommandLine::CMDLINEARG(std::string_view key) const {
+    if (!ISCMDLINE(key)) return {};
+    const std::string line = upper(*M_CMD_LINE);
+    std::size_t start = line.find(key) + key.size();
+    std::size_t end = start;
+    while (end < line.size() && !is_blank(line[end])) ++end;
+    return line.substr(start, end - start);
+}
+
+double number_at_start(std::string_view value) {
+    std::size_t i = 0;
+    while (i < value.size() && value[i] == ' ') ++i;
+    std::string number;
+    if (i < value.size() && (value[i] == '+' || value[i] == '-')) number += value[i++];
+    bool digits = false, point = false;
+    for (; i < value.size(); ++i) {
+        char c = value[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        number += c;
+    }
+    return digits ? std::strtod(number.c_str(), nullptr) : 0.0;
+}
+
+void read_options(CommandLine& line, Settings& s) {
+    const int count = line.word_count();
+    if (count == 0) return;
+    line.ASMCMDLINE(count);
+    if (line.ISCMDLINE("FRAG=")) s.NO_FRAGMEN = begins_with(line.CMDLINEARG("FRAG="), "OFF");
+    if (line.ISCMDLINE("MONO=")) s.MONO = begins_with(line.CMDLINEARG("MONO="), "ON");
+    if (line.ISCMDLINE("EXPLODE=")) s.EXPLODE = !begins_with(line.CMDLINEARG("EXPLODE="), "OFF");
+    if (line.ISCMDLINE("EXPLINCR=")) s.EXPL_IN = number_at_start(line.CMDLINEARG("EXPLINCR="));
+    if (line.ISCMDLINE("EXPLSPEED=")) s.EXPL_DL = number_at_start(line.CMDLINEARG("EXPLSPEED="));
+    if (line.ISCMDLINE("SHADOW=")) s.SHADOW = !begins_with(line.CMDLINEARG("SHADOW="), "OFF");
+    if (line.ISCMDLINE("PATH")) s.HPATH = line.CMDLINEARG("PATH=");
+}
+
+}  // namespace tipsmith

@@ -1,0 +1,47 @@
+#pragma once
+// The command-line reader of HLPUTIL. Options are KEY=value words found
+// anywhere on the line, in any case: keys are looked up as substrings of the
+// upper-cased line, the first occurrence deciding, so a key inside a longer
+// word counts.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/runtime.h"
+
+namespace tipsmith {
+
+struct CommandLine {
+    static constexpr int kWords = 10;
+
+    // The first ten words, CLP_0 first; a word not given has no value.
+    std::array<std::optional<std::string>, kWords> CLP;
+    // Each given word preceded by one blank; exists only once ASMCMDLINE has
+    // run with at least one word.
+    std::optional<std::string> M_CMD_LINE;
+
+    // Words are separated by blanks or tabs; a word after the tenth is ignored.
+    static CommandLine from_words(const std::vector<std::string>& args);
+    int word_count() const;
+
+    // Builds M_CMD_LINE from the first min(count, 10) words; true when it is
+    // not empty.
+    bool ASMCMDLINE(int count);
+    // Whether `key` (upper case) occurs in the upper-cased M_CMD_LINE.
+    bool ISCMDLINE(std::string_view key) const;
+    // The characters after the first occurrence of `key` up to the next blank
+    // or tab, upper-cased; "" when the key is absent.
+    std::string CMDLINEARG(std::string_view key) const;
+};
+
+// The number at the start of a value: leading blanks skipped, then an
+// optional sign, digits and a decimal point; 0 when there is none.
+double number_at_start(std::string_view value);
+
+// Reads the options into `settings`, whose members hold their defaults. With
+// no words nothing is examined. Builds M_CMD_LINE.
+void read_options(CommandLine& line, Settings& settings);
+
+}  // namespace tipsmith

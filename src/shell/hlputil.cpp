@@ -1,0 +1,61 @@
+#include "shell/hlputil.h"
+
+#include "platform/tables/file_names.h"
+#include "platform/tables/work_areas.h"
+#include "shell/main_menu.h"
+#include "shell/title_screen.h"
+#include "shell/version.h"
+
+namespace tipsmith {
+namespace {
+
+// Loads the display attributes from the palette of the help directory.
+void load_palette(Runtime& rt) {
+    // DISKATTRIB("R", false) is not built yet: the display state keeps its
+    // built-in values.
+    (void)rt;
+}
+
+}  // namespace
+
+bool start_up(Runtime& rt, CommandLine& line) {
+    Settings& s = rt.settings;
+    s = Settings{};
+    s.MONO = !rt.con.ISCOLOR();
+    read_options(line, s);
+
+    Console& con = rt.con;
+    con.clear_screen();
+    rt.areas.set_deleted_hidden(true);
+    con.set_cursor_setting(false);
+
+    OPENING(rt);
+    const std::string old = con.SETCOLOR("W+/N");
+    con.say(20, 72, program_version());
+    con.SETCOLOR(old);
+
+    rt.index = TopicIndex{};
+    rt.HLP_VAR.clear();
+    rt.OPTBOX = s.MONO ? std::string(8, ' ') : std::string(8, '\xDB');
+    rt.OPTLINE = s.MONO ? std::string(8, ' ') : std::string(14, '\xDB');
+
+    if (FILE(s.HPATH + "help.dat")) return load_topic_index(rt, false);
+    load_palette(rt);
+    return false;
+}
+
+void finish(Runtime& rt) {
+    rt.con.SETCOLOR("");
+    rt.con.clear_screen();
+    rt.con.clear_typeahead();
+    rt.con.set_cursor_setting(true);
+}
+
+void HLPUTIL(Runtime& rt, const std::vector<std::string>& words) {
+    CommandLine line = CommandLine::from_words(words);
+    MainMenu menu(rt, start_up(rt, line));
+    menu.run();
+    finish(rt);
+}
+
+}  // namespace tipsmith

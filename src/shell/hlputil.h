@@ -1,0 +1,25 @@
+#pragma once
+// The program's entry procedure.
+#include <string>
+#include <vector>
+
+#include "runtime/runtime.h"
+#include "shell/command_line.h"
+
+namespace tipsmith {
+
+// Reads the options in `words`, sets the console switches for the run, shows
+// the title screen, loads the topic index (or the palette) and runs the main
+// menu until the user quits; then clears the screen in the default colours
+// and shows the cursor again.
+void HLPUTIL(Runtime& rt, const std::vector<std::string>& words);
+
+// The start-up part of HLPUTIL, up to the main menu. Returns HLP_READ:
+// whether the topic index of the application's help database was loaded.
+bool start_up(Runtime& rt, CommandLine& line);
+
+// The end of the program: default colours, clear screen, no type-ahead,
+// cursor shown.
+void finish(Runtime& rt);
+
+}  // namespace tipsmith

@@ -1,0 +1,287 @@
+#include "shell/main_menu.h"
+
+#include "cells/screen_primitives.h"
+#include "cells/window_effects.h"
+#include "platform/tables/file_names.h"
+#include "platform/tables/work_areas.h"
+#include "shell/menu_labels.h"
+
+namespace tipsmith {
+
+struct MainMenu::Colours {
+    const char* status;
+    const char* current_frame;
+    int current_fg, current_bg;
+    const char* left_frame;
+    int left_fg, left_bg;
+    const char* creating;
+    const char* error;
+};
+
+namespace {
+
+constexpr MainMenu::After kClear = MainMenu::After::kClearTypeahead;
+constexpr MainMenu::After kKeep = MainMenu::After::kKeepTypeahead;
+
+constexpr int kStatusRow = 23;
+constexpr int kStatusWidth = 59;
+constexpr char kCurrentFrame[] = "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3";
+
+constexpr std::string_view kNotFound =
+    "File HELP.DAT not found - use preceding option to create it";
+
+// Keeps a value for the duration of a scope and puts it back on every way out.
+template <class T>
+class Restore {
+  public:
+    explicit Restore(T& ref) : ref_(ref), saved_(ref) {}
+    ~Restore() { ref_ = saved_; }
+    Restore(const Restore&) = delete;
+    Restore& operator=(const Restore&) = delete;
+
+  private:
+    T& ref_;
+    T saved_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Hand-over points: where the menu calls parts of the program that are built
+// elsewhere. Each is one function; replace its placeholder with the call.
+// ---------------------------------------------------------------------------
+
+bool load_topic_index(Runtime& rt, bool own) {
+    // LDHELPMU(own) of the viewer is not built yet: nothing is loaded.
+    (void)rt;
+    (void)own;
+    return false;
+}
+
+// Option 1: the program's own help, opened on the topic with context key "h1v".
+MainMenu::After MainMenu::option_own_help() {
+    rt_.areas.close_all();
+    rt_.index.TOPIC.clear();
+    KP_PATH = rt_.settings.HPATH;
+    {
+        // HPATH comes back from KP_PATH however the help ends.
+        Restore keep_path(rt_.settings.HPATH);
+        rt_.settings.HPATH.clear();
+        load_topic_index(rt_, true);
+        rt_.HLP_VAR = "h1v";
+        // HELP("DEMO", ...) of the viewer is not built yet.
+        not_available();
+    }
+    rt_.HLP_VAR.clear();
+    rt_.index.TOPIC.clear();
+    if (HLP_READ) load_topic_index(rt_, false);
+    return kClear;
+}
+
+// Option 2: the display-defaults editor.
+MainMenu::After MainMenu::option_set_defaults() {
+    if (FILE(help_file("HELP.DAT")) &&
+        !ask(1, "BE SURE TO HAVE BACKED UP YOUR OLD HELP.DAT - Proceed (Y/-)", true))
+        return kKeep;
+    const std::string screen = rt_.con.SAVESCREEN();
+    // SETDEFS is not built yet.
+    not_available();
+    rt_.con.RESTSCREEN(0, 0, kRows - 1, kCols - 1, screen);
+    return kClear;
+}
+
+// Option 3: compile HELP.TXT into HELP.DAT.
+MainMenu::After MainMenu::option_make_help() {
+    blank_status();
+    if (!ask(19, "Create HELP.DAT (Y/-)?", true)) return kKeep;
+    if (!FILE(help_file("help.txt"))) {
+        missing_file(19, "No help text file found");
+        return kKeep;
+    }
+    blank_status();
+    rt_.con.SETCOLOR(colours().creating);
+    rt_.con.say(kStatusRow, 22, "Creating HELP.DAT");
+    // MAKEHELP is not built yet. Once it is, this is followed by: close all
+    // tables; release TOPIC; MIXHEAD("help.dat", true); load_topic_index(rt_,
+    // false); "HELP.DAT created.  Press <Spacebar> to continue." at row 23,
+    // column 6 in the status colour; wait for any key.
+    not_available();
+    return kClear;
+}
+
+// Option 4: the colour editor, on HELP.DAT from its first line.
+MainMenu::After MainMenu::option_edit_colours() {
+    if (!FILE(help_file("help.dat"))) {
+        missing_file(1, kNotFound);
+        return kClear;
+    }
+    WorkAreas& areas = rt_.areas;
+    const bool opened = rt_.guarded([&] {
+        areas.select_free();
+        areas.USE(help_file("help.dat"));
+        Table& help = areas.current();
+        help.LOCATE([](const Table& t) { return t.field("TEXT").starts_with('#'); });
+        FIRST_REC = help.RECNO();
+    });
+    if (!opened) {
+        if (areas.in_use()) areas.close();
+        return kKeep;
+    }
+    const std::string screen = rt_.con.SAVESCREEN();
+    rt_.con.SETCOLOR("");
+    rt_.con.clear_screen();
+    // EDITHELP is not built yet.
+    not_available();
+    areas.close();
+    rt_.con.SETCOLOR("");
+    rt_.con.RESTSCREEN(0, 0, kRows - 1, kCols - 1, screen);
+    return kKeep;
+}
+
+// Option 5: write HELP.TXT back from HELP.DAT.
+MainMenu::After MainMenu::option_rewrite_text() {
+    if (!FILE(help_file("help.dat"))) {
+        missing_file(1, kNotFound);
+        return kClear;
+    }
+    blank_status();
+    if (!ask(12, "Rewrite HELP.TXT from HELP.DAT (Y/-)?", true)) return kKeep;
+    blank_status();
+    rt_.con.say(kStatusRow, 9, "Writing HELP.TXT record        of");
+    // The help text writer is not built yet. Once it is, it runs here, then:
+    // blank_status(); "HELP.TXT rewritten - press any key" on the status line;
+    // wait for any key.
+    not_available();
+    return kClear;
+}
+
+// Option 6: print the application manual.
+MainMenu::After MainMenu::option_print_manual() {
+    blank_status();
+    if (!ask(14, "Print Application Manual (Y/-)?", false)) return kKeep;
+    if (FILE(help_file("help.dat"))) {
+        // PRINTHELP is not built yet; once it is, close the current table after it.
+        not_available();
+    } else {
+        FLASH(rt_, "No help database found - use appropriate option to create it.", true);
+    }
+    return kClear;
+}
+
+// ---------------------------------------------------------------------------
+
+MainMenu::MainMenu(Runtime& rt, bool hlp_read) : HLP_READ(hlp_read), rt_(rt) {}
+
+const MainMenu::Colours& MainMenu::colours() const {
+    static const Colours colour{"W+/BG", "GR+/N", 15, 3, "N+/N", 15, 4, "W+*/BG", "R+/BG"};
+    static const Colours mono{"W/N", "W/N", 0, 7, "W/N", 15, 0, "W/N", "W/N"};
+    return rt_.settings.MONO ? mono : colour;
+}
+
+std::string MainMenu::help_file(std::string_view name) const {
+    return rt_.settings.HPATH + std::string(name);
+}
+
+void MainMenu::blank_status() {
+    rt_.con.SETCOLOR(colours().status);
+    rt_.con.say(kStatusRow, 1, std::string(kStatusWidth, ' '));
+}
+
+bool MainMenu::ask(int col, std::string_view question, bool tones) {
+    rt_.con.SETCOLOR(colours().status);
+    rt_.con.say(kStatusRow, col, question);
+    if (tones) {
+        rt_.con.TONE(200, 1);
+        rt_.con.TONE(300, 2);
+    }
+    const int key = rt_.con.INKEY(0);
+    return key == 'Y' || key == 'y';
+}
+
+void MainMenu::missing_file(int col, std::string_view text) {
+    rt_.con.SETCOLOR(colours().error);
+    rt_.con.say(kStatusRow, col, text);
+    rt_.con.TONE(100, 1);
+    rt_.con.INKEY(1);
+}
+
+void MainMenu::not_available() {
+    FLASH(rt_, "Not available yet");
+}
+
+int MainMenu::select() {
+    Console& con = rt_.con;
+    const Colours& c = colours();
+    for (;;) {
+        const int option = FST_CHOICE / 2 + 1;
+        FSS = std::to_string(option);
+        const std::string& prompt = PRMPT[option - 1];
+        std::string field(kStatusWidth, ' ');
+        const int pos = std::max(1, static_cast<int>(29 - prompt.size() / 2.0));
+        field.replace(pos - 1, std::min(prompt.size(), field.size() - (pos - 1)), prompt);
+        con.SETCOLOR(c.status);
+        con.say(kStatusRow, 1, field);
+
+        con.SETCOLOR(c.current_frame);
+        con.box(FST_CHOICE, 61, FST_CHOICE + 2, 78, kCurrentFrame);
+        CHGATTR(con, FST_CHOICE + 1, 62, FST_CHOICE + 1, 77, c.current_fg, c.current_bg);
+
+        UP_DOWN = con.INKEY(0);
+
+        con.SETCOLOR(c.left_frame);
+        con.box(FST_CHOICE, 61, FST_CHOICE + 2, 78, rt_.OPTBOX);
+        CHGATTR(con, FST_CHOICE + 1, 62, FST_CHOICE + 1, 77, c.left_fg, c.left_bg);
+
+        switch (UP_DOWN) {
+            case 24:  // Down
+                FST_CHOICE = FST_CHOICE == 13 ? 1 : FST_CHOICE + 2;
+                break;
+            case 5:  // Up
+                FST_CHOICE = FST_CHOICE == 1 ? 13 : FST_CHOICE - 2;
+                break;
+            case 13:  // Enter
+                CHOICE = option;
+                return CHOICE;
+            case 'Q':
+            case 'q':
+                CHOICE = 7;
+                return CHOICE;
+            default:
+                break;
+        }
+    }
+}
+
+void MainMenu::run() {
+    for (;;) {
+        for (std::size_t i = 0; i < PRMPT.size(); ++i) PRMPT[i] = kMenuPrompts[i];
+        if (!HLP_READ && FILE(help_file("help.dat"))) HLP_READ = load_topic_index(rt_, false);
+
+        After after = kClear;
+        switch (select()) {
+            case 1:
+                after = option_own_help();
+                break;
+            case 2:
+                after = option_set_defaults();
+                break;
+            case 3:
+                after = option_make_help();
+                break;
+            case 4:
+                after = option_edit_colours();
+                break;
+            case 5:
+                after = option_rewrite_text();
+                break;
+            case 6:
+                after = option_print_manual();
+                break;
+            default:
+                return;
+        }
+        if (after == kClear) rt_.con.clear_typeahead();
+    }
+}
+
+}  // namespace tipsmith
