@@ -1,0 +1,102 @@
+#pragma once
+// One run of the help viewer, from GETHELPMU's entry to its return: the
+// colours it was given, the caller's state it gives back, and the topic
+// being shown. The page display (SHOWHELP) and the topic menu read and
+// change these members; their names are the ones the viewer's procedures
+// share.
+#include <string>
+#include <string_view>
+
+#include "runtime/runtime.h"
+
+namespace tipsmith {
+
+class Table;
+
+struct HelpColours {
+    std::string INDEX_BORD;  // palette slot 1: frames, legends, prompts
+    std::string INDEX_HEAD;  // slot 2: the menu title
+    std::string INDEX_CONT;  // slots 3 and 4: menu items, highlighted item
+    std::string HELP_HEAD;   // slot 5: the page title
+    std::string HELP_CONT;   // slot 6: page text
+    int HELP_BGND = 7;       // slot 7: attribute given to the caller's screen
+};
+
+class HelpViewer {
+  public:
+    HelpViewer(Runtime& rt, const HelpColours& colours, double help_wait, bool help_demo);
+    HelpViewer(const HelpViewer&) = delete;
+    HelpViewer& operator=(const HelpViewer&) = delete;
+
+    // The viewer's loop; see GETHELPMU.
+    std::string run();
+
+    // The topic menu: the pick list of TOPIC. Returns the chosen topic, or 0.
+    int topic_menu();
+    // Shows topic PG (its entry record THISPAGE, heading record PG_START,
+    // PG_LEN lines) until Esc or Alt-F1; the help window stays on screen.
+    std::string SHOWHELP();
+
+    // Record access to the HELP table, counted: every record the viewer
+    // reads goes through go() or skip().
+    void go(long rec);
+    void skip();
+    // TEXT of the current record ("" at end of file or without such a field).
+    std::string_view text() const;
+    bool at_end() const;
+    long recno() const;
+    long last_record() const;
+    // Makes the entry at `rec` the topic shown (PG, THISPAGE, PG_LEN,
+    // PG_START) and moves to its heading record.
+    void take_entry(long rec);
+    // Whether `rec` is one of the topic entries of the index.
+    bool is_entry(long rec) const;
+    bool is_heading(std::string_view text) const;
+
+    Runtime& rt;
+    std::string INDEX_BORD;
+    std::string INDEX_HEAD;
+    std::string INDEX_CONT;
+    std::string HELP_HEAD;
+    std::string HELP_CONT;
+    int HELP_BGND;
+    double HELP_WAIT;
+    bool HELP_DEMO;
+
+    int HELP_AREA = 0;
+    int KP_SELECT = 0;
+    std::string HELP_SCRN;
+    int CHOICE = 0;
+    int THISKEY = 0;
+    bool SHOW_TOPIC = false;
+    int PG = 0;
+    long THISPAGE = 0;
+    int PG_LEN = 0;
+    long PG_START = 0;
+    int T = 0, L = 0, B = 0, R = 0;
+    std::string SCR_HINDEX;
+    int REL_POS = 0;
+    bool CAN_DELETE = false;
+    long SAVE_REC = 0;
+
+    long records_read = 0;
+
+  private:
+    void give_back();
+    int context_topic();
+    int editor_topic();
+
+    Table* help_ = nullptr;
+    int text_field_ = -1;
+    bool screen_taken_ = false;
+    Console::KeyProc kept_f1_;
+};
+
+// GETHELPMU with its arguments: the colours, the seconds an end-of-topics
+// notice stays, and whether the program's own help is shown. Returns "".
+std::string GETHELPMU(Runtime& rt, const std::string& INDEX_BORD, const std::string& INDEX_HEAD,
+                      const std::string& INDEX_CONT, const std::string& HELP_HEAD,
+                      const std::string& HELP_CONT, int HELP_BGND, double HELP_WAIT,
+                      bool HELP_DEMO);
+
+}  // namespace tipsmith

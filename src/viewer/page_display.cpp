@@ -1,0 +1,210 @@
+// SHOWHELP: one topic at a time in the help window, scrolled line by line;
+// PgUp and PgDn move between topics, Esc and Alt-F1 hand back to GETHELPMU.
+#include <algorithm>
+
+#include "cells/screen_primitives.h"
+#include "cells/window_effects.h"
+#include "platform/console/keys.h"
+#include "viewer/help_viewer.h"
+#include "viewer/index_record.h"
+
+namespace tipsmith {
+namespace {
+
+constexpr char kDoubleFrame[] = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA ";
+constexpr int kTextLeft = 4;
+constexpr int kTextCells = 72;
+constexpr int kFirstRow = 6;
+constexpr int kLastRow = 17;
+
+// The characters of a cell string, every one of them (a character 0 too).
+std::string characters(std::string_view cells) {
+    std::string out;
+    out.reserve(cells.size() / 2);
+    for (std::size_t i = 0; i < cells.size(); i += 2) out += cells[i];
+    return out;
+}
+
+class PageDisplay {
+  public:
+    explicit PageDisplay(HelpViewer& v) : v_(v), con_(v.rt.con) {}
+
+    std::string run() {
+        open_window();
+        for (;;) {
+            if (page_changed()) draw_page();
+            legend();
+            read_keys();
+            if (MVMNT == key::kEsc || MVMNT == key::kAltF1) return "";
+            if (page_changed()) con_.clear_rect(kFirstRow, 3, kLastRow, 75);
+        }
+    }
+
+  private:
+    // The page is drawn again when the topic changes. The entry record is
+    // compared as well as the topic number, which a damaged index may
+    // repeat or leave at 0.
+    bool page_changed() const { return v_.PG != KEEP_PAGE || v_.THISPAGE != kept_entry_; }
+
+    void open_window() {
+        const Settings& s = v_.rt.settings;
+        TOP_LINE = END_LINE = KEEP_PAGE = 0;
+        con_.SETCOLOR(v_.INDEX_BORD);
+        if (s.EXPLODE)
+            EXPLODEBOX(con_, 3, 2, 21, 77, kDoubleFrame, s.EXPL_IN, s.EXPL_DL);
+        else
+            con_.box(3, 2, 21, 77, kDoubleFrame);
+        if (s.SHADOW) SHADBOX(con_, 3, 2, 21, 77);
+        con_.say(4, 55, "Help Topic     of " + STR(v_.rt.index.NO_PAGES, 3));
+        const std::string line(74, '\xC4');
+        con_.say(5, 3, line);
+        con_.say(18, 3, line);
+    }
+
+    // One line of the topic at a screen row: its own colours, or under MONO
+    // its characters in the colour in force.
+    void draw_line(int row) {
+        const std::string_view cells = v_.text();
+        if (v_.rt.settings.MONO) {
+            con_.say(row, kTextLeft, characters(cells.substr(0, 2 * kTextCells)));
+        } else {
+            con_.RESTSCREEN(row, kTextLeft, row, kTextLeft + kTextCells - 1,
+                            cells.substr(0, 2 * kTextCells));
+        }
+    }
+
+    void scroll_bar() {
+        EDGEDISP(con_, {TOP, BOTTOM, RIGHT, v_.PG_LEN, TOP_LINE, v_.INDEX_BORD, v_.HELP_CONT});
+    }
+
+    void draw_page() {
+        const std::string_view heading = v_.text();
+        if (v_.is_heading(heading)) {
+            con_.SETCOLOR(v_.HELP_HEAD);
+            con_.say(4, 4, characters(heading.substr(6, 2 * 34)));
+        }
+        con_.SETCOLOR(v_.INDEX_BORD);
+        con_.say(4, 66, STR(v_.PG, 3));
+        v_.skip();
+        TOP_LINE = 1;
+        END_LINE = 0;
+        con_.SETCOLOR(v_.HELP_CONT);
+        int row = 5;
+        while (row < kLastRow && !v_.at_end()) {
+            const std::string_view t = v_.text();
+            if (!t.empty() && t[0] == '#') break;
+            draw_line(++row);
+            ++END_LINE;
+            v_.skip();
+        }
+        scroll_bar();
+        KEEP_PAGE = v_.PG;
+        kept_entry_ = v_.THISPAGE;
+    }
+
+    void legend() {
+        con_.SETCOLOR(v_.INDEX_BORD);
+        con_.clear_rect(19, 3, 20, 76);
+        if (v_.PG_LEN > BOTTOM - TOP - 4)
+            con_.say(19, 12,
+                     "Use <\x19> or <\x18> to display "
+                     "the rest of the current Topic,");
+        con_.say(20, 5,
+                 "<PgDn> next Topic, <PgUp> previous, <Alt-F1> "
+                 "Index, <Esc> to exit Help.");
+    }
+
+    void beep() {
+        con_.TONE(100, 1);
+        con_.clear_typeahead();
+    }
+
+    void line_up() {
+        if (TOP_LINE <= 1) return beep();
+        v_.go(v_.PG_START + TOP_LINE - 1);
+        SCROLL(con_, kFirstRow, 3, kLastRow, 75, -1);
+        draw_line(kFirstRow);
+        --TOP_LINE, --END_LINE;
+        scroll_bar();
+    }
+
+    void line_down() {
+        v_.go(v_.PG_START + END_LINE + 1);
+        if (v_.at_end() || v_.is_heading(v_.text())) return beep();
+        SCROLL(con_, kFirstRow, 3, kLastRow, 75, 1);
+        draw_line(kLastRow);
+        ++TOP_LINE, ++END_LINE;
+        scroll_bar();
+    }
+
+    // The start and end notices stay HELP_WAIT seconds or until a key.
+    void notice(std::string_view row19, std::string_view row20) {
+        con_.SETCOLOR(v_.INDEX_BORD);
+        con_.clear_rect(19, 3, 20, 76);
+        con_.say(19, 5, row19);
+        con_.say(20, 23, row20);
+        con_.SETCOLOR(v_.HELP_CONT);
+        con_.TONE(200, 2);
+        con_.INKEY(v_.HELP_WAIT);
+        v_.go(v_.PG_START);
+    }
+
+    // Returns true when the key leaves the key loop.
+    bool act(int k) {
+        switch (k) {
+            case key::kUp:
+                line_up();
+                return false;
+            case key::kDown:
+                line_down();
+                return false;
+            case key::kPgUp:
+                // Paging keeps to the topic entries of the index, however the
+                // numbers stored in them read.
+                if (v_.PG <= 1 || !v_.is_entry(v_.THISPAGE - 1))
+                    notice("Start of help text - press <Alt-F1> to display the Help topic index",
+                           "or press <Esc> to leave Help.");
+                else
+                    v_.take_entry(v_.THISPAGE - 1);
+                return true;
+            case key::kPgDn:
+                if (v_.PG == v_.rt.index.NO_PAGES || !v_.is_entry(v_.THISPAGE + 1))
+                    notice("End of help text - press <Alt-F1> to display the Help topic index",
+                           "or press <Esc> to leave Help.");
+                else
+                    v_.take_entry(v_.THISPAGE + 1);
+                return true;
+            case key::kAlt0:
+                if (v_.rt.GRABSCREEN) v_.rt.GRABSCREEN(v_.rt);
+                return false;
+            case key::kEsc:
+            case key::kAltF1:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    void read_keys() {
+        do {
+            MVMNT = con_.INKEY(0);
+        } while (!act(MVMNT));
+    }
+
+    HelpViewer& v_;
+    Console& con_;
+    const int TOP = 4, LEFT = 3, BOTTOM = 20, RIGHT = 76;
+    int TOP_LINE = 0;
+    int END_LINE = 0;
+    int KEEP_PAGE = 0;
+    int MVMNT = 0;
+    long kept_entry_ = -1;
+};
+
+}  // namespace
+
+std::string HelpViewer::SHOWHELP() {
+    return PageDisplay(*this).run();
+}
+
+}  // namespace tipsmith

@@ -1,0 +1,149 @@
+#include "viewer/topic_index.h"
+
+#include <algorithm>
+
+#include "colours/palette.h"
+#include "platform/console/keys.h"
+#include "platform/tables/file_names.h"
+#include "platform/tables/work_areas.h"
+#include "viewer/index_record.h"
+
+namespace tipsmith {
+namespace {
+
+constexpr char kOwnHelp[] = "TIPSMITH.DAT";
+constexpr char kSingleFrame[] = "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 ";
+
+std::string& own_help_dir() {
+    static std::string dir;
+    return dir;
+}
+
+// Asks whether to try again. True: try again.
+bool ask_again(Console& con) {
+    const std::string under = con.SAVESCREEN(10, 26, 15, 52);
+    con.box(10, 26, 15, 52, kSingleFrame);
+    con.say(11, 29, "HELP file unavailable");
+    con.say(13, 29, "Press <Esc> to abort,");
+    con.say(14, 28, "<Spacebar> to try again");
+    const int k = con.INKEY(0);
+    con.RESTSCREEN(10, 26, 15, 52, under);
+    return k != key::kEsc;
+}
+
+// Closes the help database when it was opened and selects the work area
+// entered with, however the load ends.
+struct CloseAndReselect {
+    WorkAreas& areas;
+    int KP_SELECT;
+    bool opened = false;
+    ~CloseAndReselect() {
+        if (opened) {
+            try {
+                areas.close();
+            } catch (const SystemError&) {
+                // Nothing was written to the help database; a failed close loses nothing.
+            }
+        }
+        if (KP_SELECT > 0) areas.select(KP_SELECT);
+    }
+};
+
+}  // namespace
+
+void set_own_help_dir(std::string dir) {
+    own_help_dir() = std::move(dir);
+}
+
+std::string own_help_file() {
+    const std::string& dir = own_help_dir();
+    if (FILE(kOwnHelp) || dir.empty()) return kOwnHelp;
+    std::string there = dir + (dir.back() == '/' ? "" : "/") + kOwnHelp;
+    return FILE(there) ? there : kOwnHelp;
+}
+
+std::string help_database(const Runtime& rt, bool own) {
+    return own ? own_help_file() : rt.settings.HPATH + "help.dat";
+}
+
+bool USEHELP(Runtime& rt, bool own) {
+    const std::string name = help_database(rt, own);
+    const OpenMode mode = own ? OpenMode::ReadOnly : OpenMode::Exclusive;
+    int DELAY = 5;
+    for (;;) {
+        bool refused = false;
+        const bool handled = rt.guarded([&] {
+            refused = false;
+            try {
+                rt.areas.USE(name, "HELP", mode);
+            } catch (const SystemError& e) {
+                if (!e.neterr) throw;
+                refused = true;
+            }
+        });
+        if (!handled) return false;
+        if (!refused) return true;
+        if (DELAY > 0) {
+            rt.con.INKEY(1);
+            --DELAY;
+            continue;
+        }
+        if (!ask_again(rt.con)) return false;
+        DELAY = 5;
+    }
+}
+
+namespace {
+
+void load_index(Runtime& rt, bool own) {
+    WorkAreas& areas = rt.areas;
+    CloseAndReselect restore{areas, areas.SELECT()};
+    // A help database open in a work area is closed before the palette is
+    // loaded, whose re-tagging pass opens the same file.
+    const int help_area = areas.SELECT("HELP");
+    if (help_area > 0) {
+        areas.select(help_area);
+        areas.close();
+    }
+    DISKATTRIB(rt, "R", own);
+    if (help_area > 0)
+        areas.select(help_area);
+    else
+        areas.select_free();
+    restore.opened = USEHELP(rt, own);
+    if (!restore.opened) return;
+
+    Table& help = areas.current();
+    TopicIndex& ix = rt.index;
+    help.GOTO(1);
+    const std::string first = help.field("TEXT");
+    ix.NO_PAGES = index_number(first, 1, 4);
+    ix.NO_TOPICS = index_number(first, 5, 4);
+    ix.ST_REC = (ix.NO_PAGES + 2) / 19 + 1;
+    ix.TOPIC.assign(std::max(ix.NO_TOPICS, 0), std::string());
+    // Entries past the end of the file have no name; they are not read.
+    const long last =
+        std::min<long>(ix.ST_REC + static_cast<long>(ix.TOPIC.size()), help.LASTREC());
+    for (long rec = ix.ST_REC + 1; rec <= last; ++rec) {
+        help.GOTO(rec);
+        ix.TOPIC[rec - ix.ST_REC - 1] = topic_name(help.field("TEXT"));
+    }
+}
+
+}  // namespace
+
+std::string LDHELPMU(Runtime& rt, bool own) {
+    if (rt.errors) {
+        rt.guarded([&] { load_index(rt, own); });
+    } else {
+        // A host without error handlers keeps running; a database that
+        // cannot be read is reported when help is asked for.
+        try {
+            load_index(rt, own);
+        } catch (const SystemError&) {
+        }
+    }
+    return "";
+}
+
+}  // namespace tipsmith

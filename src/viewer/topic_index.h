@@ -1,0 +1,36 @@
+#pragma once
+// The topic index of a help database and the one way the viewer opens a
+// help database.
+#include <string>
+
+#include "runtime/runtime.h"
+
+namespace tipsmith {
+
+// The file of the program's own help: "TIPSMITH.DAT" in the current
+// directory, or, when there is none there, in the directory given to
+// set_own_help_dir (where the program was installed).
+std::string own_help_file();
+void set_own_help_dir(std::string dir);
+
+// The help database USEHELP opens: the own help, or HPATH + "help.dat".
+std::string help_database(const Runtime& rt, bool own);
+
+// Opens the help database in the current work area under the alias HELP.
+// While the file is held by another process or is read-only it is tried six
+// times, a second apart (a key ends a wait and is used up), then the box
+// "HELP file unavailable" asks: Esc gives up, any other key starts the six
+// tries again. True: open. False: the user gave up (or the error router gave
+// an open error back); nothing is open in the current work area. Other open
+// failures go to the error router (rt.guarded). The own help is opened for
+// reading only, since it is never written and may be installed read-only.
+bool USEHELP(Runtime& rt, bool own);
+
+// Loads the palette (DISKATTRIB "R") and then the topic index (NO_PAGES,
+// NO_TOPICS, ST_REC, TOPIC) of the help database, as stored. A HELP table
+// open in any work area is closed first; the database is left closed and the
+// work area of entry selected. When the user gives up in USEHELP the index
+// keeps its previous values. Returns "".
+std::string LDHELPMU(Runtime& rt, bool own);
+
+}  // namespace tipsmith

@@ -1,0 +1,103 @@
+#include "viewer/topic_menu.h"
+
+#include <algorithm>
+
+#include "cells/window_effects.h"
+#include "platform/console/keys.h"
+#include "platform/console/pick_list.h"
+#include "platform/tables/work_areas.h"
+#include "viewer/help_viewer.h"
+
+namespace tipsmith {
+namespace {
+
+constexpr char kDoubleFrame[] = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA ";
+constexpr char kDividers[] = "\xC7\xC4\xB6\xBA\xB6\xC4\xC7\xBA";
+
+std::string trimmed(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+std::string current_alias(WorkAreas& areas) {
+    return areas.in_use() ? areas.current().alias() : std::string();
+}
+
+bool delete_capture(Runtime& rt, int item, const HlpList& list) {
+    if (!list.CAN_DELETE || list.CAPFILES == nullptr) return false;
+    if (item < 1 || item > static_cast<int>(list.CAPFILES->size())) return false;
+    if (!FLASH(rt, "Please confirm - delete (Y/-)?", true)) return false;
+    Table& t = rt.areas.current();
+    const std::string subject = trimmed((*list.CAPFILES)[item - 1]);
+    t.LOCATE([&](const Table& r) { return trimmed(r.field("SUBJECT")) == subject; });
+    if (t.FOUND()) {
+        t.DELETE();
+        t.PACK();
+    }
+    return true;
+}
+
+}  // namespace
+
+int HLP(Runtime& rt, int mode, int item, const HlpList& list) {
+    if (mode == kPickIdle) return kPickGoOn;
+    if (mode == kPickHitTop || mode == kPickHitBottom) {
+        rt.con.TONE(100, 1);
+        return kPickGoOn;
+    }
+    const int k = rt.con.LASTKEY();
+    switch (k) {
+        case key::kDel:
+            return delete_capture(rt, item, list) ? kPickAbort : kPickGoOn;
+        case key::kAlt0:
+            if (current_alias(rt.areas) != "CAPTURES" && rt.GRABSCREEN) rt.GRABSCREEN(rt);
+            return kPickGoOn;
+        case key::kEnter:
+            return kPickSelect;
+        case key::kEsc:
+            return kPickAbort;
+        default:
+            if ((k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z')) return kPickLetter;
+            return kPickGoOn;
+    }
+}
+
+int HelpViewer::topic_menu() {
+    Console& con = rt.con;
+    const Settings& s = rt.settings;
+    const int NO_TOPICS = std::max(rt.index.NO_TOPICS, 0);
+    T = 2, L = 21, R = 58;
+    B = NO_TOPICS > 13 ? 22 : NO_TOPICS + 9;
+    SCR_HINDEX = con.SAVESCREEN(T, L, B + 1, R + 2);
+
+    con.SETCOLOR(INDEX_BORD);
+    if (s.EXPLODE)
+        EXPLODEBOX(con, T, L, B, R, kDoubleFrame, s.EXPL_IN, s.EXPL_DL);
+    else
+        con.box(T, L, B, R, kDoubleFrame);
+    if (s.SHADOW) SHADBOX(con, T, L, B, R);
+    con.box(T + 2, L, B - 4, R, kDividers);
+    con.SETCOLOR(INDEX_HEAD);
+    con.say(T + 1, L + 13, " HELP TOPICS ");
+    con.SETCOLOR(INDEX_BORD);
+    con.say(B - 3, L + 4, "Highlight your selection then");
+    con.say(B - 2, L + 7, "press <\x11\xC4\xD9>, or press");
+    con.say(B - 1, L + 5, "<Esc> to finish using Help.");
+
+    REL_POS = (B - T - 7) / 2;
+    if (CHOICE < REL_POS) REL_POS = CHOICE;
+    CAN_DELETE = false;
+    con.SETCOLOR(INDEX_CONT);
+    int chosen = 0;
+    if (B - 5 >= T + 3) {
+        const HlpList list{CAN_DELETE, nullptr};
+        chosen = pick_list(
+            con, {T + 3, L + 1, B - 5, R - 1}, rt.index.TOPIC,
+            [&](int mode, int item, int) { return HLP(rt, mode, item, list); },
+            CHOICE == 0 ? 1 : CHOICE, REL_POS);
+    }
+    con.RESTSCREEN(T, L, B + 1, R + 2, SCR_HINDEX);
+    return chosen;
+}
+
+}  // namespace tipsmith

@@ -1,0 +1,24 @@
+#pragma once
+// HLP, the key handler of the topic menu, which the capture list uses too.
+#include <string>
+#include <vector>
+
+#include "runtime/runtime.h"
+
+namespace tipsmith {
+
+// What the list that calls HLP allows: the topic menu allows nothing; the
+// capture list lets Del remove the capture named CAPFILES[item] from the
+// table open in the current work area.
+struct HlpList {
+    bool CAN_DELETE = false;
+    const std::vector<std::string>* CAPFILES = nullptr;
+};
+
+// The pick list action for (mode, item): mode 0 goes on; at either end a low
+// tone and go on; otherwise by the last key read: Enter chooses, Esc closes,
+// a letter jumps, Alt-0 runs the screen capture (unless the current table
+// is CAPTURES), Del deletes where allowed and confirmed.
+int HLP(Runtime& rt, int mode, int item, const HlpList& list = {});
+
+}  // namespace tipsmith
