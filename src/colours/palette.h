@@ -1,0 +1,48 @@
+#pragma once
+// The palette of the help windows (seven attribute bytes kept in
+// palette.hlp in the help directory) and the display state derived from it:
+// HELP_ATTR, HELP_COL, DEF_ATTR and HEAD_TAG.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/runtime.h"
+
+namespace tipsmith {
+
+// Slots 1 to 7 at indexes 0 to 6: borders, index title, index body, index
+// select, help title, help body, application background.
+constexpr std::array<std::uint8_t, 7> kBuiltinPalette{113, 94, 127, 111, 63, 126, 7};
+// What replaces HELP_ATTR on a monochrome display.
+constexpr std::array<std::uint8_t, 7> kMonoPalette{112, 112, 112, 7, 7, 112, 7};
+
+// The colour spec of an attribute byte: foreground code, "*" when the blink
+// bit is set, "/", background code (126 gives "GR+/W", 244 "R*/W").
+// Only the low eight bits of `attribute` count.
+std::string NOTOCHAR(int attribute);
+
+// "#" DEF_ATTR "$" DEF_ATTR "$": the first five bytes of a topic heading
+// record of HELP.DAT.
+std::string head_tag(std::uint8_t def_attr);
+
+// Loads (RW "R") or saves (RW "W") the palette and derives the display state
+// of rt.display from it. A load with `builtin` reads and writes no file and
+// leaves HELP.DAT alone (the built-in palette only colours the program's own
+// help). Otherwise, when the help-body attribute differs from the one
+// HELP.DAT was tagged with, HELP.DAT is re-tagged (retag_help_dat). Under
+// MONO, HELP_ATTR and HELP_COL then take the monochrome palette while
+// DEF_ATTR and HEAD_TAG keep the file's help-body attribute. A palette file
+// that cannot be written is not reported. Returns "".
+std::string DISKATTRIB(Runtime& rt, std::string_view RW, bool builtin = false);
+
+// The re-tagging pass: when the first topic heading of HPATH + "help.dat"
+// does not begin with rt.display.HEAD_TAG, every cell from that heading on
+// whose attribute equals the heading's first attribute is given DEF_ATTR.
+// The database is rebuilt beside itself and renamed into place (its header,
+// guard byte included, is kept), with the "U P D A T I N G" box on screen
+// meanwhile. Returns true when the file was rewritten. Failures go through
+// rt.guarded; a failure given back leaves the old file as it was.
+bool retag_help_dat(Runtime& rt);
+
+}  // namespace tipsmith

@@ -1,0 +1,219 @@
+#include "helpdb/compiler.h"
+
+#include <string_view>
+#include <vector>
+
+#include "cells/cell_string.h"
+#include "helpdb/help_dat.h"
+#include "helpdb/help_text_reader.h"
+#include "helpdb/hue_code.h"
+#include "helpdb/scratch_tables.h"
+#include "platform/tables/dbf_file.h"
+#include "platform/tables/file_names.h"
+#include "platform/tables/work_areas.h"
+
+namespace tipsmith {
+
+namespace {
+
+constexpr int kWorkText = 80;  // the index and line column of the compiler's work table
+constexpr long kProgressStep = 512;
+
+// Columns 2 and 3 hold "$$": the compiler counts and ends topics there.
+bool is_topic_line(std::string_view text) {
+    return text.size() >= 3 && text.substr(1, 2) == "$$";
+}
+bool is_heading_line(std::string_view text) {
+    return text.size() >= 3 && text.substr(0, 3) == "#$$";
+}
+
+std::string rtrim(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return std::string(s);
+}
+
+// HELP.TXT as read, with what the index limits need to know. Lines past what
+// can fit are counted, not kept.
+struct HelpText {
+    std::string columns;  // kHelpTextLine columns per kept line
+    long lines = 0;
+    long topics = 0;
+    long topic_over_limit_line = 0;  // heading of topic 1000
+    long long_topic_line = 0;        // heading of the first topic over 9999 lines
+
+    std::string_view line(long i) const {
+        return std::string_view(columns).substr(static_cast<std::size_t>(i) * kHelpTextLine,
+                                                kHelpTextLine);
+    }
+};
+
+HelpText read_help_text(const std::string& path) {
+    HelpText t;
+    HelpTextReader reader(path);
+    std::string line;
+    long topic_start = 0;
+    long topic_length = 0;
+    while (reader.next(line)) {
+        ++t.lines;
+        if (t.lines <= kIndexNumberLimit) t.columns += line;
+        if (is_topic_line(line)) {
+            ++t.topics;
+            if (t.topics == kTopicLimit + 1) t.topic_over_limit_line = t.lines;
+            topic_start = t.lines;
+            topic_length = 0;
+        } else if (topic_start > 0 && ++topic_length == kIndexNumberLimit + 1 &&
+                   t.long_topic_line == 0) {
+            t.long_topic_line = topic_start;
+        }
+    }
+    return t;
+}
+
+// Records before the topic entries: INT((NO_PAGES + 2) / 19) + 1.
+long page_list_records(long topics) {
+    return (topics + 2) / 19 + 1;
+}
+
+// Why the text cannot be compiled, or "".
+std::string refusal(const HelpText& t) {
+    if (t.topic_over_limit_line > 0)
+        return "Over 999 topics: topic 1000 is HELP.TXT line " +
+               std::to_string(t.topic_over_limit_line);
+    if (t.long_topic_line > 0)
+        return "Topic at HELP.TXT line " + std::to_string(t.long_topic_line) +
+               " has over 9999 lines";
+    const long room = page_list_records(t.topics) + t.topics;
+    // The page list also holds the record after the last one.
+    const long last_number = room + t.lines + (t.topics > 0 ? 1 : 0);
+    if (last_number > kIndexNumberLimit) {
+        long line = kIndexNumberLimit - room + 1;
+        if (line > t.lines) line = t.lines;
+        return "Record numbers over 9999 from HELP.TXT line " + std::to_string(line);
+    }
+    return "";
+}
+
+// The index records, as the compiler's work table holds them (80 columns).
+std::vector<std::string> index_records(const HelpText& t) {
+    const long room = page_list_records(t.topics) + t.topics;
+    const long last_record = room + t.lines;
+    std::string pg_str = STR(t.topics, 4) + STR(t.topics, 4);
+    std::vector<std::string> topic;
+    topic.reserve(static_cast<std::size_t>(t.topics));
+    long i = 0;
+    while (i < t.lines && !is_topic_line(t.line(i).substr(0, kLineCells))) ++i;
+    long pg = 0;
+    while (i < t.lines) {
+        std::string text(t.line(i).substr(0, kLineCells));
+        text.resize(kWorkText, ' ');
+        std::string entry = text.substr(3, 35) + STR(room + 1 + i, 4);
+        std::string keys = rtrim(std::string_view(text).substr(38));
+        long length = 0;
+        ++i;
+        while (i < t.lines && !is_topic_line(t.line(i).substr(0, kLineCells))) {
+            ++length;
+            ++i;
+        }
+        ++pg;
+        topic.push_back(entry + STR(pg, 3) + STR(length, 4) + keys);
+        pg_str += STR(i < t.lines ? room + 1 + i : last_record + 1, 4);
+    }
+    std::vector<std::string> records;
+    const long y = static_cast<long>(pg_str.size()) / kPageListChars + 1;
+    for (long x = 0; x < y; ++x) {
+        std::size_t from = static_cast<std::size_t>(x) * kPageListChars;
+        records.push_back(from < pg_str.size() ? pg_str.substr(from, kPageListChars) : "");
+    }
+    for (std::string& entry : topic) records.push_back(std::move(entry));
+    for (std::string& r : records) r.resize(kWorkText, ' ');
+    return records;
+}
+
+class HelpDatWriter {
+  public:
+    HelpDatWriter(const std::string& path, std::uint8_t def_attr)
+        : out_(DbfFile::build_beside(path, help_dat_fields())), def_attr_(def_attr) {
+        rec_.reserve(kHelpDatRecord);
+    }
+
+    // A record before the first heading: the text as it stands.
+    void plain(std::string_view text, std::string_view printcodes) {
+        start();
+        rec_ += text.substr(0, kHelpTextField);
+        finish(printcodes);
+    }
+    // A help line: the first 72 characters each followed by its attribute.
+    void cells(std::string_view text, std::string_view printcodes, std::string_view hue) {
+        start();
+        rec_ += PUSHATTR(text, kLineCells, DECRYPTHUE(hue, def_attr_));
+        finish(printcodes);
+    }
+    void commit() {
+        out_.commit();
+        out_.close();
+    }
+
+  private:
+    void start() { rec_.assign(1, ' '); }
+    void finish(std::string_view printcodes) {
+        rec_.resize(1 + kHelpTextField, ' ');
+        rec_ += printcodes.substr(0, kPrintcodesWidth);
+        rec_.resize(kHelpDatRecord, ' ');
+        out_.append(rec_);
+    }
+
+    DbfFile out_;
+    std::uint8_t def_attr_;
+    std::string rec_;
+};
+
+}  // namespace
+
+std::string MAKEHELP(Runtime& rt, const Progress& progress) {
+    rt.areas.close_all();
+    const std::string& hpath = rt.settings.HPATH;
+    HelpText text = read_help_text(resolve_path(hpath + "help.txt"));
+    if (std::string why = refusal(text); !why.empty()) return why;
+
+    std::vector<std::string> index = index_records(text);
+    const long total = static_cast<long>(index.size()) + text.lines;
+    const std::string blank_codes(kPrintcodesWidth, ' ');
+    const std::string blank_hue(kHueWidth, ' ');
+
+    // Records before the first one whose text begins with "#$$" are plain
+    // text; from there on every record is a cell string.
+    bool coloured = false;
+    const std::string dat_path = resolve_path(hpath + "HELP.DAT");
+    HelpDatWriter out(dat_path, rt.display.DEF_ATTR);
+    long done = 0;
+    auto tick = [&] {
+        if (progress && (++done % kProgressStep == 0 || done == total)) progress(done, total);
+    };
+    for (const std::string& r : index) {
+        coloured = coloured || is_heading_line(r);
+        if (coloured)
+            out.cells(r, blank_codes, blank_hue);
+        else
+            out.plain(r, blank_codes);
+        tick();
+    }
+    for (long i = 0; i < text.lines; ++i) {
+        std::string_view line = text.line(i);
+        std::string_view t = line.substr(0, kLineCells);
+        std::string_view codes = line.substr(kPrintcodesColumn, kPrintcodesWidth);
+        coloured = coloured || is_heading_line(t);
+        if (coloured)
+            out.cells(t, codes, line.substr(kHueColumn, kHueWidth));
+        else
+            out.plain(t, codes);
+        tick();
+    }
+    out.commit();
+
+    erase_scratch_tables(rt, {"helptmp1.dbf", "helptmp2.dbf", "helptemp.dbf", "helpshel.dbf"});
+    rt.areas.select_free();
+    rt.areas.USE(dat_path, "HELP");
+    return "";
+}
+
+}  // namespace tipsmith

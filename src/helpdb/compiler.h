@@ -1,0 +1,30 @@
+#pragma once
+// MAKEHELP: compiles HPATH + "help.txt" into a new HELP.DAT.
+#include <functional>
+#include <string>
+
+#include "runtime/runtime.h"
+
+namespace tipsmith {
+
+// Called now and then while HELP.DAT is written: records done, records in all.
+using Progress = std::function<void(long done, long total)>;
+
+// Reads HPATH + "help.txt" whole before anything is changed, then replaces
+// HPATH + "help.dat" (built beside it and renamed into place) with a new,
+// open database: page list, topic entries, the lines before the first
+// heading as plain text, then every line from the first heading on as a
+// cell string coloured from its hue code, print codes copied. The scratch
+// tables helptmp1, helptmp2, helptemp and helpshel are erased. On return
+// HELP.DAT is open in a work area under the alias HELP; all other tables
+// are closed.
+//
+// Returns "" when HELP.DAT was made. A text that does not fit the index
+// (record numbers above 9999, more than 999 topics, a topic of more than
+// 9999 lines) is refused: the result names the limit and the HELP.TXT line
+// where it is passed (59 characters at most, for the status line), and
+// nothing is changed. A file that cannot be read or written throws
+// SystemError for the error handlers.
+std::string MAKEHELP(Runtime& rt, const Progress& progress = {});
+
+}  // namespace tipsmith

@@ -1,0 +1,225 @@
+#include "helpdb/text_writer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <cerrno>
+#include <string_view>
+
+#include "cells/cell_string.h"
+#include "helpdb/help_dat.h"
+#include "helpdb/help_text_reader.h"
+#include "helpdb/hue_code.h"
+#include "helpdb/scratch_tables.h"
+#include "platform/console/system_error.h"
+#include "platform/tables/beside_file.h"
+#include "platform/tables/dbf_file.h"
+#include "platform/tables/file_names.h"
+#include "platform/tables/work_areas.h"
+
+namespace tipsmith {
+
+namespace {
+
+constexpr std::size_t kFlushBytes = 64 * 1024;
+constexpr long kPresentStep = 256;
+
+[[noreturn]] void fail(ErrorClass cls, const char* info, const char* model, const std::string& path,
+                       int err) {
+    SystemError e(cls, info, model, path);
+    e.os_error = err;
+    throw e;
+}
+
+// The new text, written to a file beside the old one until install().
+class BesideText {
+  public:
+    explicit BesideText(std::string target) : target_(std::move(target)) {
+        fd_ = tables::create_beside(target_, temp_);
+        buf_.reserve(kFlushBytes + 256);
+    }
+    ~BesideText() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+            ::unlink(temp_.c_str());
+        }
+    }
+    BesideText(const BesideText&) = delete;
+    BesideText& operator=(const BesideText&) = delete;
+
+    void add(std::string_view bytes) {
+        buf_ += bytes;
+        if (buf_.size() >= kFlushBytes) flush();
+    }
+    void install() {
+        flush();
+        int fd = fd_;
+        fd_ = -1;
+        tables::install_beside(fd, temp_, target_);
+    }
+
+  private:
+    void flush() {
+        std::size_t done = 0;
+        while (done < buf_.size()) {
+            ssize_t n = ::write(fd_, buf_.data() + done, buf_.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) fail(ErrorClass::Db, "write error", "COPY TO", target_, errno);
+            done += static_cast<std::size_t>(n);
+        }
+        buf_.clear();
+    }
+
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+    std::string buf_;
+};
+
+// Characters a text line cannot hold: the import skips NUL, ends a line at
+// CR or LF and the file at byte 26. Each is written as a look-alike.
+char printable(char c, bool& moved) {
+    switch (c) {
+        case 0:
+            moved = true;
+            return ' ';
+        case 10:
+            moved = true;
+            return 8;
+        case 13:
+            moved = true;
+            return 14;
+        case 26:
+            moved = true;
+            return 16;
+        default:
+            return c;
+    }
+}
+
+int required_field(const DbfFile& db, std::string_view name) {
+    int i = db.field_index(name);
+    if (i < 0) {
+        SystemError e(ErrorClass::Undef, "variable not found", "", db.path(), std::string(name));
+        throw e;
+    }
+    return i;
+}
+
+}  // namespace
+
+RewriteResult write_help_text(Runtime& rt, const Progress& progress) {
+    const std::string& hpath = rt.settings.HPATH;
+    const bool had_helptemp = FILE(hpath + "helptemp.dbf");
+    const std::string dat_path = resolve_path(hpath + "help.dat");
+    DbfFile db = DbfFile::open(dat_path);
+    const Field& text = db.fields()[required_field(db, "TEXT")];
+    const Field& codes = db.fields()[required_field(db, "PRINTCODES")];
+    const bool skip_deleted = rt.areas.deleted_hidden();
+    auto visible = [&](std::string_view rec) { return !(skip_deleted && rec[0] == '*'); };
+    const std::string& tag = rt.display.HEAD_TAG;
+    const std::uint8_t def_attr = rt.display.DEF_ATTR;
+
+    const long count = db.record_count();
+    long first = 0;
+    for (long r = 1; r <= count && first == 0; ++r) {
+        std::string_view rec = db.read(static_cast<std::uint32_t>(r));
+        if (visible(rec) && rec.substr(text.offset, text.len).substr(0, tag.size()) == tag)
+            first = r;
+    }
+    const long total = first > 0 ? count - first + 1 : 0;
+    rt.con.say_picture(23, 43, static_cast<double>(total), "99,999");
+
+    const std::string txt_path = resolve_path(hpath + "HELP.TXT");
+    BesideText out(txt_path);
+    RewriteResult result;
+    std::string line;
+    for (long r = first; first > 0 && r <= count; ++r) {
+        std::string_view rec = db.read(static_cast<std::uint32_t>(r));
+        if (!visible(rec)) continue;
+        ++result.lines;
+        rt.con.say_picture(23, 33, static_cast<double>(result.lines), "99,999");
+        if (result.lines % kPresentStep == 0) rt.con.present();
+        if (progress) progress(result.lines, total);
+
+        std::string_view cells = rec.substr(text.offset, std::min(text.len, kHelpTextField));
+        std::string hues;
+        line.clear();
+        bool char_moved = false;
+        for (std::size_t i = 0; i + 1 < cells.size(); i += 2) {
+            line += printable(cells[i], char_moved);
+            hues += cells[i + 1];
+        }
+        line.resize(kLineCells, ' ');
+        line += rec.substr(codes.offset, codes.len).substr(0, kPrintcodesWidth);
+        line.resize(kHueColumn, ' ');
+        std::string hue = ENCRYPTHUE(hues, def_attr);
+        if (hue.size() > static_cast<std::size_t>(kHueWidth)) {
+            hue.resize(kHueWidth);
+            result.notices.push_back(
+                {result.lines, LineNotice::kColoursCut, hue_runs(hues, def_attr)});
+        }
+        if (hue_needs_substitution(hues, def_attr))
+            result.notices.push_back({result.lines, LineNotice::kAttributeMoved, 0});
+        if (char_moved) result.notices.push_back({result.lines, LineNotice::kCharacterMoved, 0});
+        line += hue;
+        line.resize(kHelpTextLine, ' ');
+        line += "\r\n";
+        out.add(line);
+    }
+    db.close();
+
+    if (FILE(txt_path)) {
+        const std::string bak_path = resolve_path(hpath + "help.bak");
+        if (FILE(bak_path)) erase_file(bak_path);
+        if (!rename_file(txt_path, bak_path))
+            fail(ErrorClass::Misc, "rename error", "RENAME", txt_path, errno);
+    }
+    out.install();
+    if (had_helptemp)
+        erase_scratch_tables(rt, {"helptemp.dbf"});
+    else
+        erase_scratch_tables(rt, {"helpshel.dbf", "helptemp.dbf"});
+    return result;
+}
+
+std::string describe(const LineNotice& notice) {
+    std::string where = "HELP.TXT line " + std::to_string(notice.line) + ": ";
+    switch (notice.kind) {
+        case LineNotice::kColoursCut:
+            return where + std::to_string(notice.runs) + " colour runs; only the first " +
+                   std::to_string(kMaxHueRuns) +
+                   " fit the hue code, the rest of the line takes the default colour";
+        case LineNotice::kAttributeMoved:
+            return where + "colour 0 or 10 cannot be written; written blinking (128 or 138)";
+        case LineNotice::kCharacterMoved:
+            return where + "character 0, 10, 13 or 26 cannot be written; written as a look-alike";
+    }
+    return where;
+}
+
+std::string status_summary(const RewriteResult& result, int width) {
+    if (result.notices.empty()) return "";
+    std::string text = "Colours/characters lost, lines";
+    long last = 0;
+    std::size_t shown = 0;
+    std::vector<long> lines;
+    for (const LineNotice& n : result.notices)
+        if (n.line != last) lines.push_back(last = n.line);
+    for (long l : lines) {
+        std::string item = " " + std::to_string(l);
+        std::string more = " +" + std::to_string(lines.size() - shown - 1) + " more";
+        bool last_one = shown + 1 == lines.size();
+        if (text.size() + item.size() + (last_one ? 0 : more.size()) >
+            static_cast<std::size_t>(width)) {
+            text += " +" + std::to_string(lines.size() - shown) + " more";
+            break;
+        }
+        text += item;
+        ++shown;
+    }
+    return text;
+}
+
+}  // namespace tipsmith

@@ -1,0 +1,48 @@
+#pragma once
+// The help text writer: HELP.TXT written anew from HELP.DAT, one 150-column
+// line (text, print codes, hue code) per help line, the previous text kept
+// as help.bak.
+#include <string>
+#include <vector>
+
+#include "helpdb/compiler.h"
+#include "runtime/runtime.h"
+
+namespace tipsmith {
+
+// A line of the new HELP.TXT that does not carry all of its help line.
+struct LineNotice {
+    enum Kind {
+        kColoursCut,      // more than 36 colour runs: the cells past run 36 come back in DEF_ATTR
+        kAttributeMoved,  // attribute 0 or 10 written as 128 or 138
+        kCharacterMoved,  // character 0, 10, 13 or 26 written as a blank, 8, 14 or 16
+    };
+    long line = 0;  // in the new HELP.TXT, from 1
+    Kind kind = kColoursCut;
+    int runs = 0;  // kColoursCut: the runs the line has
+};
+
+struct RewriteResult {
+    long lines = 0;  // lines written
+    std::vector<LineNotice> notices;
+};
+
+// Writes HPATH + "help.txt" from HPATH + "help.dat": every record from the
+// first one that begins with HEAD_TAG to the last. The counters go into the
+// progress line the caller has put on row 23 ("Writing HELP.TXT record
+// of"): the total at column 43, each record at column 33, picture "99,999",
+// in the colour in force. The new text is built beside the old one; only
+// then is the old one renamed to help.bak (replacing it) and the new one put
+// in place, so a failure changes nothing. Scratch tables helptemp (and
+// helpshel, unless helptemp was a leftover) are erased. Failures throw
+// SystemError for the error handlers.
+RewriteResult write_help_text(Runtime& rt, const Progress& progress = {});
+
+// One notice as a sentence for a log or stderr, e.g.
+// "HELP.TXT line 12: 41 colour runs, the colours after run 36 are lost".
+std::string describe(const LineNotice& notice);
+// The notices of a run summed up in at most `width` characters for the
+// status line: "" when there are none.
+std::string status_summary(const RewriteResult& result, int width = 59);
+
+}  // namespace tipsmith

@@ -1,0 +1,210 @@
+#include "helpdb/text_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "help_dir.h"
+#include "helpdb/compiler.h"
+#include "helpdb/help_dat.h"
+#include "helpdb/hue_code.h"
+#include "platform/console/system_error.h"
+#include "platform/tables/dbf_file.h"
+
+namespace tipsmith {
+namespace {
+
+using testing::coloured;
+using testing::heading;
+using testing::HelpDir;
+using testing::pad;
+using testing::plain;
+
+std::string crlf(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\r\n";
+    return s;
+}
+
+// Every line at full width, as the writer gives them back.
+std::string full_width(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += pad(l, 150) + "\r\n";
+    return s;
+}
+
+std::string bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values) s += static_cast<char>(v);
+    return s;
+}
+
+void compile(HelpDir& d, const std::string& text) {
+    d.write("HELP.TXT", text);
+    ASSERT_EQ(MAKEHELP(d.rt), "");
+    d.areas.close_all();
+}
+
+// A HELP.DAT made of the given records, written through the table layer.
+void make_help_dat(HelpDir& d, const std::vector<std::string>& records) {
+    DbfFile f = DbfFile::create(d.path("HELP.DAT"), help_dat_fields());
+    for (const std::string& r : records) f.append(r);
+    f.close();
+}
+
+TEST(WriteHelpText, GivesBackAHandWrittenTextLineForLineWithTheOldOneAsBackup) {
+    HelpDir d;
+    std::vector<std::string> lines = {heading("First", "k1"),      "body one",        "",
+                                      pad("page break", 72) + "/", heading("Second"), "last"};
+    std::string original = crlf(lines);
+    compile(d, original);
+    d.write("helptemp.dbf", "leftover");
+
+    RewriteResult r = write_help_text(d.rt);
+    EXPECT_EQ(r.lines, 6);
+    EXPECT_TRUE(r.notices.empty());
+    EXPECT_EQ(d.read("HELP.TXT"), full_width(lines));
+    EXPECT_EQ(d.read("help.bak"), original);
+    EXPECT_EQ(d.files(), (std::vector<std::string>{"HELP.DAT", "HELP.TXT", "help.bak"}));
+}
+
+TEST(WriteHelpText, SkipsTheIndexAndThePreamble) {
+    HelpDir d;
+    compile(d, crlf({"before", "#$$A", "x"}));
+    write_help_text(d.rt);
+    EXPECT_EQ(d.read("HELP.TXT"), full_width({"#$$A", "x"}));
+}
+
+TEST(WriteHelpText, WithoutATaggedRecordWritesAnEmptyTextAndCountsNothing) {
+    HelpDir d;
+    compile(d, crlf({"no headings", "at all"}));
+    d.con.say(23, 9, "Writing HELP.TXT record        of");
+    RewriteResult r = write_help_text(d.rt);
+    EXPECT_EQ(r.lines, 0);
+    EXPECT_EQ(d.read("HELP.TXT"), "");
+    EXPECT_EQ(d.read("help.bak"), crlf({"no headings", "at all"}));
+    EXPECT_EQ(d.con.screen().text(23, 9, 40), "Writing HELP.TXT record        of      0");
+}
+
+TEST(WriteHelpText, CountsRecordsWithTheThousandsPicture) {
+    HelpDir d;
+    std::vector<std::string> lines = {"#$$Long"};
+    for (int i = 1; i < 1234; ++i) lines.push_back("line " + std::to_string(i));
+    compile(d, crlf(lines));
+    d.con.say(23, 9, "Writing HELP.TXT record        of");
+    write_help_text(d.rt);
+    EXPECT_EQ(d.con.screen().text(23, 9, 40), "Writing HELP.TXT record  1,234 of  1,234");
+}
+
+TEST(WriteHelpText, WithoutAnOldTextMakesNoBackupAndKeepsAnOldOne) {
+    HelpDir d;
+    compile(d, crlf({"#$$A"}));
+    std::filesystem::remove(d.path("HELP.TXT"));
+    d.write("help.bak", "older backup");
+    write_help_text(d.rt);
+    EXPECT_EQ(d.read("help.bak"), "older backup");
+    EXPECT_EQ(d.read("HELP.TXT"), full_width({"#$$A"}));
+}
+
+TEST(WriteHelpText, KeepsTheSpellingsOfTheFilesFound) {
+    HelpDir d;
+    compile(d, crlf({"#$$A"}));
+    std::filesystem::rename(d.path("HELP.TXT"), d.path("Help.Txt"));
+    d.write("HELP.BAK", "old backup");
+    write_help_text(d.rt);
+    EXPECT_EQ(d.files(), (std::vector<std::string>{"HELP.BAK", "HELP.DAT", "Help.Txt"}));
+    EXPECT_EQ(d.read("HELP.BAK"), crlf({"#$$A"}));
+}
+
+TEST(WriteHelpText, ColouredLinesSurviveCompileRewriteCompileByteForByte) {
+    HelpDir d;
+    // Colours as the colour editor leaves them: painted runs, attributes 26
+    // and 13, a line in one colour, print codes.
+    std::string painted = coloured("Painted words here", bytes({31, 31, 26, 26, 13, 47, 47}));
+    make_help_dat(
+        d, {plain("   2   2   3   6"), plain(pad("One", 35) + "   3  1   1"),
+            plain(pad("Two", 35) + "   5  2   0"), coloured(heading("One", "ctx")),
+            painted.substr(0, 145) + pad("/", 6), coloured(heading("Two"), std::string(72, 79))});
+    d.write("HELP.TXT", "hand-written");
+    write_help_text(d.rt);
+    std::string text1 = d.read("HELP.TXT");
+
+    compile(d, text1);
+    std::vector<std::string> dat1 = d.records("HELP.DAT");
+    write_help_text(d.rt);
+    EXPECT_EQ(d.read("HELP.TXT"), text1);
+    EXPECT_EQ(d.read("help.bak"), text1);
+    compile(d, d.read("HELP.TXT"));
+    EXPECT_EQ(d.records("HELP.DAT"), dat1);
+    ASSERT_EQ(dat1.size(), 6u);
+    EXPECT_EQ(dat1[3], coloured(heading("One", "ctx")));
+    EXPECT_EQ(dat1[4], painted.substr(0, 145) + pad("/", 6));
+    EXPECT_EQ(dat1[5], coloured(heading("Two"), std::string(72, 79)));
+}
+
+TEST(WriteHelpText, NamesTheLinesThatCannotCarryAllTheirColoursOrCharacters) {
+    HelpDir d;
+    std::string stripes;
+    for (int i = 0; i < 72; ++i) stripes += static_cast<char>(i % 2 ? 31 : 47);
+    std::string thirty_six;
+    for (int i = 0; i < 36; ++i) thirty_six.append(2, static_cast<char>(i % 2 ? 31 : 47));
+    make_help_dat(d, {plain("   1   1   7"), plain(pad("A", 35) + "   3  1   3"), coloured("#$$A"),
+                      coloured("striped", stripes), coloured("fits", thirty_six),
+                      coloured("a\x1a"
+                               "b\rc\nd"),
+                      coloured("green", bytes({10, 10}))});
+    RewriteResult r = write_help_text(d.rt);
+
+    ASSERT_EQ(r.notices.size(), 3u);
+    EXPECT_EQ(r.notices[0].line, 2);
+    EXPECT_EQ(r.notices[0].kind, LineNotice::kColoursCut);
+    EXPECT_EQ(r.notices[0].runs, 72);
+    EXPECT_EQ(r.notices[1].line, 4);
+    EXPECT_EQ(r.notices[1].kind, LineNotice::kCharacterMoved);
+    EXPECT_EQ(r.notices[2].line, 5);
+    EXPECT_EQ(r.notices[2].kind, LineNotice::kAttributeMoved);
+    EXPECT_EQ(describe(r.notices[0]),
+              "HELP.TXT line 2: 72 colour runs; only the first 36 fit the hue code, the rest "
+              "of the line takes the default colour");
+    EXPECT_EQ(status_summary(r), "Colours/characters lost, lines 2 4 5");
+
+    // The file keeps its format: every line 150 columns, the cut code 72.
+    std::string text = d.read("HELP.TXT");
+    ASSERT_EQ(text.size(), 5u * 152);
+    EXPECT_EQ(text.substr(152 + 78, 72), ENCRYPTHUE(stripes, 126).substr(0, 72));
+    EXPECT_EQ(text.substr(3 * 152, 72), pad("a\x10"
+                                            "b\x0e"
+                                            "c\x08"
+                                            "d",
+                                            72));
+    compile(d, text);
+    std::vector<std::string> back = d.records("HELP.DAT");
+    ASSERT_EQ(back.size(), 7u);
+    std::string kept = stripes.substr(0, 36) + std::string(36, 126);
+    EXPECT_EQ(back[3], coloured("striped", kept));
+    EXPECT_EQ(back[4], coloured("fits", thirty_six));
+    EXPECT_EQ(back[6], coloured("green", bytes({-118, -118})));
+}
+
+TEST(WriteHelpText, StatusSummaryFitsTheStatusLine) {
+    RewriteResult r;
+    for (long l = 1000; l < 1030; ++l) r.notices.push_back({l, LineNotice::kColoursCut, 40});
+    std::string s = status_summary(r);
+    EXPECT_LE(s.size(), 59u);
+    EXPECT_EQ(s.rfind("Colours/characters lost, lines 1000 1001", 0), 0u) << s;
+    EXPECT_NE(s.find("more"), std::string::npos) << s;
+    EXPECT_EQ(status_summary(RewriteResult{}), "");
+}
+
+TEST(WriteHelpText, AFailureChangesNoFile) {
+    HelpDir d;
+    d.write("HELP.DAT", "not a table");
+    d.write("HELP.TXT", "the text");
+    EXPECT_THROW(write_help_text(d.rt), SystemError);
+    EXPECT_EQ(d.read("HELP.TXT"), "the text");
+    EXPECT_EQ(d.files(), (std::vector<std::string>{"HELP.DAT", "HELP.TXT"}));
+}
+
+}  // namespace
+}  // namespace tipsmith
