@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/console/keys.h"
+#include "viewer/help_entry.h"
 #include "viewer/index_record.h"
 #include "viewer/topic_index.h"
 
@@ -115,6 +116,27 @@ ViewerTest::ViewerTest() {
 void ViewerTest::load(const std::vector<TopicSpec>& topics) {
     write_help_dat("HELP.DAT", topics);
     LDHELPMU(rt, false);
+}
+
+void ViewerTest::press_f1(const std::vector<int>& keys) {
+    paint_caller_screen(con);
+    caller = con.screen();
+    bind_help_key(rt);
+    backend.keys({key::kF1});
+    backend.keys(keys);
+    backend.keys({'x'});
+    backend.shots.clear();
+    ASSERT_EQ(con.wait_key(), 'x');
+}
+
+// The first present is the host's wait that read F1, the last its wait for
+// "x"; those between are help's.
+const Screen& ViewerTest::shot(std::size_t i) const {
+    return backend.shots.at(i + 1);
+}
+
+std::size_t ViewerTest::shot_count() const {
+    return backend.shots.size() < 2 ? 0 : backend.shots.size() - 2;
 }
 
 std::string text_at(const Screen& s, int row, int col, int len) {

@@ -68,6 +68,16 @@ struct ViewerTest : ::testing::Test {
     // Writes HELP.DAT and loads its index, as a host does at start-up.
     void load(const std::vector<TopicSpec>& topics);
 
+    // The host's side of a help request: its screen painted, F1 bound to
+    // HELP, then F1, `keys` and a last key "x" that the host's own wait
+    // returns once help has ended.
+    void press_f1(const std::vector<int>& keys);
+    // The screens help showed while waiting for its keys.
+    const Screen& shot(std::size_t i) const;
+    std::size_t shot_count() const;
+
+    Screen caller;  // the host's screen when F1 was pressed
+
     ScratchDir dir;
     RecordingBackend backend;
     Console con{backend};

@@ -263,6 +263,7 @@ int Console::INKEY(double seconds) {
 
 int Console::NEXTKEY() {
     if (typeahead_.empty()) {
+        present();  // the screen is shown whenever the keyboard is looked at
         int k = backend_.read_key(0);
         if (k == 0) return 0;
         typeahead_.push_back(k);

@@ -76,7 +76,8 @@ class Console {
     int INKEY();
     int INKEY(double seconds);
     int LASTKEY() const { return last_key_; }
-    // The next key without taking it from the type-ahead; 0 when none is waiting.
+    // The next key without taking it from the type-ahead; 0 when none is
+    // waiting. Presents the screen when it has to look at the keyboard.
     int NEXTKEY();
     // Discards the type-ahead, then queues the characters as keys.
     void KEYBOARD(std::string_view text);
