@@ -1,0 +1,64 @@
+// The utility's entry point: a batch verb when the first word names one,
+// otherwise HLPUTIL full screen on the process's terminal.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/install_dirs.h"
+#include "app/verbs.h"
+#include "cells/own_files.h"
+#include "platform/console/console.h"
+#include "platform/console/system_error.h"
+#include "platform/console/terminal_backend.h"
+#include "platform/tables/work_areas.h"
+#include "runtime/runtime.h"
+#include "shell/hlputil.h"
+
+namespace {
+
+using namespace tipsmith;
+
+int run_utility(const std::vector<std::string>& words) {
+    std::string error;
+    std::unique_ptr<TerminalBackend> backend = TerminalBackend::open(&error);
+    if (!backend) {
+        std::cerr << "tipsmith: " << error << "\n";
+        return 1;
+    }
+    Console con(*backend);
+    WorkAreas areas;
+    Runtime rt(con, areas);
+
+    int status = 0;
+    std::string failure;
+    try {
+        HLPUTIL(rt, words);
+    } catch (const ProgramExit& e) {
+        status = e.status;
+    } catch (const SystemError& e) {
+        // A failure no handler took: end the program and say why once the
+        // terminal is back.
+        failure = e.info;
+        status = 1;
+    }
+    try {
+        areas.close_all();
+    } catch (const SystemError& e) {
+        if (failure.empty()) failure = e.info;
+        status = 1;
+    }
+    backend.reset();
+    if (!failure.empty()) std::cerr << "tipsmith: " << failure << "\n";
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty())
+        if (const Verb* verb = find_verb(args.front()))
+            return verb->run(std::vector<std::string>(args.begin() + 1, args.end()));
+    set_own_file_dirs(install_dirs());
+    return run_utility(args);
+}

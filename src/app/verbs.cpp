@@ -1,0 +1,54 @@
+#include "app/verbs.h"
+
+#include <array>
+#include <iostream>
+
+#include "shell/version.h"
+
+namespace tipsmith {
+namespace {
+
+int run_help(const std::vector<std::string>&);
+
+int run_version(const std::vector<std::string>&) {
+    std::cout << "tipsmith " << program_version() << "\n";
+    return 0;
+}
+
+// To add a verb: declare its run function in its own header and add a line here.
+const std::array kVerbs{
+    Verb{"--help", "", "show this text", run_help},
+    Verb{"--version", "", "show the version", run_version},
+};
+
+int run_help(const std::vector<std::string>&) {
+    std::cout << "usage: tipsmith [FRAG=OFF] [MONO=ON|OFF] [EXPLODE=OFF] [EXPLINCR=n]\n"
+                 "                [EXPLSPEED=n] [SHADOW=OFF] [PATH=dir/]\n"
+                 "       tipsmith VERB [ARGS]\n"
+                 "\n"
+                 "Without a verb, tipsmith runs full screen (80 x 25 or larger) on the help\n"
+                 "files of the current directory, or of PATH= (a plain prefix: end it with /).\n"
+                 "\n"
+                 "Verbs:\n";
+    for (const Verb& v : kVerbs) {
+        std::string head = std::string(v.name);
+        if (!v.usage.empty()) head += " " + std::string(v.usage);
+        std::cout << "  " << head << std::string(head.size() < 22 ? 22 - head.size() : 1, ' ')
+                  << v.summary << "\n";
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::span<const Verb> verbs() {
+    return kVerbs;
+}
+
+const Verb* find_verb(std::string_view name) {
+    for (const Verb& v : kVerbs)
+        if (v.name == name) return &v;
+    return nullptr;
+}
+
+}  // namespace tipsmith

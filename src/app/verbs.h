@@ -1,0 +1,23 @@
+#pragma once
+// Batch verbs: `tipsmith VERB ARGS...` runs without the screen, reports on
+// stdout and stderr, and exits with 0 only on success. A first word that is
+// not a verb starts the utility with all words as its options.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tipsmith {
+
+struct Verb {
+    std::string_view name;
+    std::string_view usage;                            // shown by --help after the name
+    std::string_view summary;                          // one line
+    int (*run)(const std::vector<std::string>& args);  // the words after the verb
+};
+
+// Every verb, in the order --help lists them.
+std::span<const Verb> verbs();
+const Verb* find_verb(std::string_view name);
+
+}  // namespace tipsmith
