@@ -1,0 +1,210 @@
+#include "shell/error_handlers.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/tables/file_names.h"
+#include "platform/tables/work_areas.h"
+
+namespace tipsmith {
+
+namespace {
+
+constexpr int kQuestionColumn = 65;
+
+std::string proc_line(const std::string& NAME, int LINE) {
+    return "Proc " + NAME + " line " + std::to_string(LINE);
+}
+
+std::vector<MemVar> argument_variables(const ErrorDetails& d) {
+    std::vector<MemVar> vars = {MemVar::character("NAME", d.NAME), MemVar::numeric("LINE", d.LINE),
+                                MemVar::character("INFO", d.INFO)};
+    if (!d.MODEL.empty()) vars.push_back(MemVar::character("MODEL", d.MODEL));
+    for (std::size_t i = 0; i < d.details.size(); ++i)
+        vars.push_back(MemVar::character("_" + std::to_string(i + 1), d.details[i]));
+    return vars;
+}
+
+}  // namespace
+
+ErrorHandlers::Scope::Scope(ErrorHandlers& handlers, Variables vars) : handlers_(handlers) {
+    handlers_.screens_.push_back(std::move(vars));
+}
+
+ErrorHandlers::Scope::~Scope() {
+    handlers_.screens_.pop_back();
+}
+
+bool ErrorHandlers::handle(const SystemError& e) {
+    os_error_ = e.os_error != 0 ? e.os_error : errno;
+    neterr_ = e.neterr;
+    struct ResetNeterr {
+        bool& flag;
+        ~ResetNeterr() { flag = false; }
+    } reset{neterr_};
+    switch (e.cls) {
+        case ErrorClass::Expr:
+            EXPR_ERROR(e.name, e.line, e.info, e.model, e.d1, e.d2, e.d3);
+        case ErrorClass::Undef:
+            UNDEF_ERRO(e.name, e.line, e.info, e.model, e.d1);
+        case ErrorClass::Misc:
+            MISC_ERROR(e.name, e.line, e.info, e.model);
+        case ErrorClass::Db:
+            DB_ERROR(e.name, e.line, e.info);
+        case ErrorClass::Open:
+            return OPEN_ERROR(e.name, e.line, e.info, e.model, e.d1);
+        case ErrorClass::Print:
+            return PRINT_ERRO(e.name, e.line, e.info);
+    }
+    MISC_ERROR(e.name, e.line, e.info, e.model);
+}
+
+std::vector<MemVar> ErrorHandlers::program_variables() const {
+    const Settings& s = rt_.settings;
+    const TopicIndex& ix = rt_.index;
+    const DisplayState& d = rt_.display;
+    std::vector<MemVar> vars = {
+        MemVar::boolean("MONO", s.MONO),
+        MemVar::character("HPATH", s.HPATH),
+        MemVar::boolean("EXPLODE", s.EXPLODE),
+        MemVar::numeric("EXPL_IN", s.EXPL_IN, 10, 2),
+        MemVar::numeric("EXPL_DL", s.EXPL_DL, 10, 2),
+        MemVar::boolean("SHADOW", s.SHADOW),
+        MemVar::boolean("NO_FRAGMEN", s.NO_FRAGMEN),
+        MemVar::numeric("NO_PAGES", ix.NO_PAGES),
+        MemVar::numeric("NO_TOPICS", ix.NO_TOPICS),
+        MemVar::numeric("ST_REC", ix.ST_REC),
+        MemVar::character("DEF_ATTR", std::string(1, static_cast<char>(d.DEF_ATTR))),
+        MemVar::character("HEAD_TAG", d.HEAD_TAG),
+        MemVar::character("HLP_VAR", rt_.HLP_VAR),
+        MemVar::character("OPTBOX", rt_.OPTBOX),
+        MemVar::character("OPTLINE", rt_.OPTLINE),
+    };
+    for (const Variables& screen : screens_) {
+        std::vector<MemVar> more = screen();
+        vars.insert(vars.end(), more.begin(), more.end());
+    }
+    return vars;
+}
+
+void ErrorHandlers::show(const std::string& message, const char* question) {
+    Console& con = rt_.con;
+    con.set_device_printer(false);
+    con.clear_eol(0, 0);
+    con.say(0, 0, message);
+    if (question != nullptr) con.say(0, kQuestionColumn, question);
+}
+
+bool ErrorHandlers::ask_retry() {
+    for (;;) {
+        int key = rt_.con.INKEY(0);
+        if (key == 'Y' || key == 'y') return true;
+        if (key == 'N' || key == 'n') return false;
+    }
+}
+
+bool ErrorHandlers::append_log(const std::string& text) {
+    std::string path = resolve_path("error.log");
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    if (::lseek(fd, 0, SEEK_END) >= 0) {
+        std::size_t done = 0;
+        while (done < text.size()) {
+            ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
+void ErrorHandlers::end_program() {
+    try {
+        rt_.areas.close_all();
+    } catch (const SystemError&) {
+        // The program ends either way; the tables are closed as far as they can be.
+    }
+    rt_.con.present();
+    throw ProgramExit{1};
+}
+
+void ErrorHandlers::end_with_log(const std::string& log_text, const ErrorDetails& details) {
+    if (append_log(log_text)) {
+        std::vector<MemVar> vars = argument_variables(details);
+        std::vector<MemVar> program = program_variables();
+        vars.insert(vars.end(), program.begin(), program.end());
+        try {
+            save_memory_file("ERROR", vars);
+        } catch (const SystemError&) {
+            // A full disk leaves the log entry without its variables.
+        }
+    }
+    end_program();
+}
+
+void ErrorHandlers::EXPR_ERROR(const std::string& NAME, int LINE, const std::string& INFO,
+                               const std::string& MODEL, const std::string& _1,
+                               const std::string& _2, const std::string& _3) {
+    std::string message = proc_line(NAME, LINE) + ", " + INFO;
+    show(message, nullptr);
+    end_with_log(message, {NAME, LINE, INFO, MODEL, {_1, _2, _3}});
+}
+
+void ErrorHandlers::UNDEF_ERRO(const std::string& NAME, int LINE, const std::string& INFO,
+                               const std::string& MODEL, const std::string& _1) {
+    std::string message = proc_line(NAME, LINE) + ", " + INFO + " " + _1;
+    show(message, nullptr);
+    ErrorDetails details{NAME, LINE, INFO, MODEL, {_1}};
+    end_with_log(MKE_ERRMSG("Undefined Error", details, facts(os_error_), rt_.areas), details);
+}
+
+void ErrorHandlers::MISC_ERROR(const std::string& NAME, int LINE, const std::string& INFO,
+                               const std::string& MODEL) {
+    std::string message = proc_line(NAME, LINE) + ", " + INFO;
+    show(message, nullptr);
+    ErrorDetails details{NAME, LINE, INFO, MODEL, {}};
+    end_with_log(MKE_ERRMSG("Miscellaneous Error", details, facts(os_error_), rt_.areas), details);
+}
+
+void ErrorHandlers::DB_ERROR(const std::string& NAME, int LINE, const std::string& INFO) {
+    std::string message = proc_line(NAME, LINE) + ", " + INFO;
+    show(message, nullptr);
+    ErrorDetails details{NAME, LINE, INFO, {}, {}};
+    end_with_log(MKE_ERRMSG("Database Error", details, facts(os_error_), rt_.areas), details);
+}
+
+bool ErrorHandlers::OPEN_ERROR(const std::string& NAME, int LINE, const std::string& INFO,
+                               const std::string& MODEL, const std::string& _1) {
+    if ((neterr_ || rt_.areas.NETERR()) && MODEL == "USE") return false;
+    std::string message =
+        proc_line(NAME, LINE) + ", " + INFO + " " + _1 + " (" + std::to_string(os_error_) + ")";
+    show(message, "Retry (Y/N)?");
+    ErrorDetails details{NAME, LINE, INFO, MODEL, {_1}};
+    std::string report = MKE_ERRMSG("Open Error", details, facts(os_error_), rt_.areas);
+    if (ask_retry()) {
+        rt_.con.clear_eol(0, 0);
+        return true;
+    }
+    end_with_log(report, details);
+}
+
+bool ErrorHandlers::PRINT_ERRO(const std::string& NAME, int LINE, const std::string& INFO) {
+    (void)INFO;
+    show(proc_line(NAME, LINE) + ", printer not ready", "Retry (Y/N)?)");
+    bool retry = ask_retry();
+    rt_.con.clear_eol(0, 0);
+    if (retry) {
+        rt_.con.clear_printer_failed();
+        rt_.con.set_device_printer(true);
+        return true;
+    }
+    rt_.con.printer().detach();
+    end_program();
+}
+
+}  // namespace tipsmith

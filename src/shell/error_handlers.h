@@ -1,0 +1,80 @@
+#pragma once
+// The handlers of failures that their callers do not test for: each class of
+// SystemError goes to its handler, which shows a line on row 0 and either
+// asks whether to retry (open and printer failures) or appends a report to
+// error.log, saves the program's variables to ERROR.MEM, closes all tables
+// and ends the program by throwing ProgramExit{1}.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/tables/memory_file.h"
+#include "runtime/runtime.h"
+#include "shell/mke_errmsg.h"
+
+namespace tipsmith {
+
+class ErrorHandlers : public ErrorRouter {
+  public:
+    // Variables of a screen that is running, saved with the others when a
+    // failure ends the program.
+    using Variables = std::function<std::vector<MemVar>()>;
+
+    explicit ErrorHandlers(Runtime& rt) : rt_(rt) {}
+
+    // Routes `error` to the handler of its class.
+    bool handle(const SystemError& error) override;
+
+    [[noreturn]] void EXPR_ERROR(const std::string& NAME, int LINE, const std::string& INFO,
+                                 const std::string& MODEL, const std::string& _1,
+                                 const std::string& _2, const std::string& _3);
+    [[noreturn]] void UNDEF_ERRO(const std::string& NAME, int LINE, const std::string& INFO,
+                                 const std::string& MODEL, const std::string& _1);
+    [[noreturn]] void MISC_ERROR(const std::string& NAME, int LINE, const std::string& INFO,
+                                 const std::string& MODEL);
+    [[noreturn]] void DB_ERROR(const std::string& NAME, int LINE, const std::string& INFO);
+    // False, showing nothing, when the open failed because the file is held
+    // elsewhere and the operation was "USE" (the caller waits and retries);
+    // true when the user asks to retry; otherwise logs and ends the program.
+    bool OPEN_ERROR(const std::string& NAME, int LINE, const std::string& INFO,
+                    const std::string& MODEL, const std::string& _1);
+    // True when the user asks to retry (output goes to the printer again);
+    // otherwise ends the program without a log.
+    bool PRINT_ERRO(const std::string& NAME, int LINE, const std::string& INFO);
+
+    // Registers the variables of a running screen for ERROR.MEM until the
+    // returned scope ends.
+    class Scope {
+      public:
+        Scope(ErrorHandlers& handlers, Variables vars);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        ErrorHandlers& handlers_;
+    };
+
+    // The variables ERROR.MEM holds besides a handler's own arguments: the
+    // settings, the index and display state, HLP_VAR and the running screens'.
+    std::vector<MemVar> program_variables() const;
+
+    // The facts a report shows; tests replace them to get a fixed report.
+    std::function<SystemFacts(int os_error)> facts = gather_system_facts;
+
+  private:
+    // Appends `log_text` to error.log and, when the log could be written,
+    // saves the variables to ERROR.MEM; then ends the program.
+    [[noreturn]] void end_with_log(const std::string& log_text, const ErrorDetails& details);
+    [[noreturn]] void end_program();
+    void show(const std::string& message, const char* question);
+    bool ask_retry();
+    bool append_log(const std::string& text);
+
+    Runtime& rt_;
+    int os_error_ = 0;
+    bool neterr_ = false;
+    std::vector<Variables> screens_;
+};
+
+}  // namespace tipsmith

@@ -1,0 +1,278 @@
+#include "shell/error_handlers.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/console/scripted_backend.h"
+#include "platform/tables/file_names.h"
+#include "platform/tables/work_areas.h"
+
+namespace tipsmith {
+namespace {
+
+class ErrorHandlersTest : public ::testing::Test {
+  protected:
+    ErrorHandlersTest() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "ts_handlers_XXXXXX").string();
+        dir_ = ::mkdtemp(tmpl.data());
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+        handlers.facts = [](int os_error) {
+            SystemFacts f;
+            f.now.tm_year = 124;  // 2024-03-07 13:05:09
+            f.now.tm_mon = 2;
+            f.now.tm_mday = 7;
+            f.now.tm_hour = 13;
+            f.now.tm_min = 5;
+            f.now.tm_sec = 9;
+            f.disk_free = 1234567890123ULL;
+            f.memory_free_kb = 2048;
+            f.os_error = os_error;
+            return f;
+        };
+        rt.errors = &handlers;
+        con.SETCOLOR("W+/B");
+        for (int c = 0; c < kCols; ++c) con.say(0, c, "x");
+    }
+    ~ErrorHandlersTest() override {
+        areas.close_all();
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    void open_table(int area, const std::string& name, int records) {
+        areas.select(area);
+        areas.create(name, {{"A", 'C', 3, 0}});
+        for (int i = 0; i < records; ++i) areas.current().APPEND_BLANK();
+    }
+
+    // Runs the failure through the router; the exit status, or -1 when the
+    // program was not ended.
+    int route(const SystemError& e, bool* retry = nullptr) {
+        try {
+            bool r = handlers.handle(e);
+            if (retry) *retry = r;
+        } catch (const ProgramExit& exit) {
+            return exit.status;
+        }
+        return -1;
+    }
+
+    static SystemError failure(ErrorClass cls, std::string name, int line, std::string info,
+                               std::string model = {}, std::string d1 = {}) {
+        SystemError e(cls, std::move(info), std::move(model), std::move(d1));
+        e.name = std::move(name);
+        e.line = line;
+        return e;
+    }
+
+    std::string row0() const { return con.screen().row_text(0); }
+
+    std::string dir_;
+    std::filesystem::path old_;
+    ScriptedBackend backend;
+    Console con{backend};
+    WorkAreas areas;
+    Runtime rt{con, areas};
+    ErrorHandlers handlers{rt};
+};
+
+std::string pad(std::string s) {
+    s.resize(kCols, ' ');
+    return s;
+}
+
+TEST(ReportTime, TwelveHourForm) {
+    struct Case {
+        int h, m, s;
+        const char* text;
+    } cases[] = {{13, 5, 9, " 1:05:09 pm"}, {12, 30, 0, "12:30:00 pm"},
+                 {0, 15, 0, "00:15:00 am"}, {11, 59, 59, "11:59:59 am"},
+                 {23, 0, 1, "11:00:01 pm"}, {22, 9, 8, "10:09:08 pm"}};
+    for (const Case& c : cases) {
+        std::tm t{};
+        t.tm_hour = c.h, t.tm_min = c.m, t.tm_sec = c.s;
+        EXPECT_EQ(report_time(t), c.text) << c.h << ":" << c.m << ":" << c.s;
+    }
+    EXPECT_EQ(with_commas(0), "0");
+    EXPECT_EQ(with_commas(999), "999");
+    EXPECT_EQ(with_commas(1000), "1,000");
+    EXPECT_EQ(with_commas(1234567890123ULL), "1,234,567,890,123");
+}
+
+TEST_F(ErrorHandlersTest, TheReportListsTheTablesInUseWithTheCurrentAreaMarked) {
+    open_table(1, "HELP.DAT", 5);
+    areas.current().GOTO(2);
+    open_table(3, "CAPTURES", 0);
+    ErrorDetails d{"SHOWHELP", 42, "open error", "USE", {"HELP.DAT"}};
+    std::string report = MKE_ERRMSG("Open Error", d, handlers.facts(2), areas);
+    const std::string upper(73, '\xdf'), lower10(10, '\xdc'), lower49(49, '\xdc');
+    EXPECT_EQ(report, "Tipsmith Open Error  03/07/24   1:05:09 pm\r\n" + upper + "\r\n" +
+                          "Procedure : SHOWHELP   Line : 42\r\n"
+                          "Info : open error HELP.DAT\r\n"
+                          "Diskspace Available = 1,234,567,890,123 Bytes.\r\n"
+                          "Memory Available = 2048 KiloBytes.\r\n"
+                          "Dos Error Level = 2\r\n" +
+                          lower10 + " FILES IN USE " + lower49 + "\r\n" +
+                          "   1 = HELP at record 2 of 5       No index in use\r\n"
+                          "*  3 = CAPTURES at record 1 of 0       No index in use\r\n" +
+                          upper + "\r\n");
+    EXPECT_EQ(areas.SELECT(), 3);
+}
+
+TEST_F(ErrorHandlersTest, ExpressionErrorsLogTheirMessageWithoutALineEnd) {
+    open_table(1, "HELP.DAT", 1);
+    rt.settings.HPATH = "/HELP/";
+    rt.HLP_VAR = "h1v";
+    EXPECT_EQ(route(failure(ErrorClass::Expr, "DECRYPTHUE", 12, "type mismatch")), 1);
+    EXPECT_EQ(row0(), pad("Proc DECRYPTHUE line 12, type mismatch"));
+    EXPECT_EQ(con.screen().at(0, 0).attr, 0x1F);  // the colour in force
+    EXPECT_FALSE(areas.in_use(1));
+
+    EXPECT_EQ(route(failure(ErrorClass::Expr, "SHOWHELP", 7, "zero divide")), 1);
+    EXPECT_EQ(MEMOREAD("error.log"),
+              "Proc DECRYPTHUE line 12, type mismatchProc SHOWHELP line 7, zero divide");
+
+    auto vars = restore_memory_file("ERROR");
+    auto find = [&](const std::string& name) -> const MemVar* {
+        for (const MemVar& v : vars)
+            if (v.name == name) return &v;
+        return nullptr;
+    };
+    ASSERT_NE(find("NAME"), nullptr);
+    EXPECT_EQ(find("NAME")->text, "SHOWHELP");
+    EXPECT_EQ(find("LINE")->number, 7);
+    EXPECT_EQ(find("HPATH")->text, "/HELP/");
+    EXPECT_EQ(find("HLP_VAR")->text, "h1v");
+    EXPECT_EQ(find("NO_TOPICS")->type, 'N');
+    EXPECT_EQ(find("MONO")->type, 'L');
+    EXPECT_EQ(find("DEF_ATTR")->text, "\x7e");
+}
+
+TEST_F(ErrorHandlersTest, EndingHandlersAppendTheirReportsWithTheirTitles) {
+    struct Case {
+        ErrorClass cls;
+        const char* title;
+        const char* row0;
+        const char* info_line;
+    } cases[] = {
+        {ErrorClass::Db, "Database Error", "Proc USEHELP line 3, HELP.DAT: record count 9",
+         "Info : HELP.DAT: record count 9"},
+        {ErrorClass::Undef, "Undefined Error", "Proc USEHELP line 3, HELP.DAT: record count 9 NAME",
+         "Info : HELP.DAT: record count 9 NAME"},
+        {ErrorClass::Misc, "Miscellaneous Error", "Proc USEHELP line 3, HELP.DAT: record count 9",
+         "Info : HELP.DAT: record count 9"},
+    };
+    std::string log;
+    for (const Case& c : cases) {
+        SystemError e = failure(c.cls, "USEHELP", 3, "HELP.DAT: record count 9", "USE", "NAME");
+        e.os_error = 5;
+        EXPECT_EQ(route(e), 1) << c.title;
+        EXPECT_EQ(row0(), pad(c.row0)) << c.title;
+        std::string now = MEMOREAD("error.log");
+        ASSERT_EQ(now.substr(0, log.size()), log) << c.title;
+        std::string entry = now.substr(log.size());
+        EXPECT_EQ(entry.substr(0, entry.find("\r\n")),
+                  std::string("Tipsmith ") + c.title + "  03/07/24   1:05:09 pm");
+        EXPECT_NE(entry.find(std::string("\r\n") + c.info_line + "\r\n"), std::string::npos)
+            << entry;
+        EXPECT_NE(entry.find("\r\nDos Error Level = 5\r\n"), std::string::npos);
+        log = now;
+    }
+    EXPECT_TRUE(FILE("ERROR.MEM"));
+}
+
+TEST_F(ErrorHandlersTest, AnOpenRefusedDuringUseGoesBackToTheCallerSilently) {
+    const std::string before = con.screen().dump();
+    SystemError held = failure(ErrorClass::Open, "USEHELP", 9, "open error", "USE", "HELP.DAT");
+    held.neterr = true;
+    bool retry = true;
+    EXPECT_EQ(route(held, &retry), -1);
+    EXPECT_FALSE(retry);
+    EXPECT_EQ(con.screen().dump(), before);
+    EXPECT_FALSE(FILE("error.log"));
+}
+
+TEST_F(ErrorHandlersTest, OtherOpenFailuresAskAndIgnoreOtherKeys) {
+    SystemError held = failure(ErrorClass::Open, "BRINGINCAP", 4, "open error", "APPEND", "X.DBF");
+    held.neterr = true;
+    held.os_error = 11;
+    backend.keys({'x', key::kEsc, key::kEnter, 'y'});
+    bool retry = false;
+    EXPECT_EQ(route(held, &retry), -1);
+    EXPECT_TRUE(retry);
+    EXPECT_EQ(backend.pending(), 0u);
+    EXPECT_EQ(row0(), pad(""));
+    EXPECT_FALSE(FILE("error.log"));
+
+    SystemError missing = failure(ErrorClass::Open, "GRABSCREEN", 8, "open error", "USE", "C.DBF");
+    missing.os_error = 2;
+    backend.keys({'q', 'N'});
+    EXPECT_EQ(route(missing), 1);
+    EXPECT_EQ(row0(), pad("Proc GRABSCREEN line 8, open error C.DBF (2)").substr(0, 65) +
+                          "Retry (Y/N)?   ");
+    std::string log = MEMOREAD("error.log");
+    EXPECT_EQ(log.substr(0, log.find("\r\n")), "Tipsmith Open Error  03/07/24   1:05:09 pm");
+    EXPECT_NE(log.find("\r\nInfo : open error C.DBF\r\n"), std::string::npos);
+    EXPECT_NE(log.find("\r\nDos Error Level = 2\r\n"), std::string::npos);
+}
+
+TEST_F(ErrorHandlersTest, PrinterFailuresRetryOrEndWithoutALog) {
+    auto sink = std::make_unique<MemoryPrinterSink>();
+    con.printer().attach(std::move(sink));
+    con.set_device_printer(true);
+    backend.keys({'a', 'Y'});
+    bool retry = false;
+    EXPECT_EQ(route(failure(ErrorClass::Print, "PRINTMAN", 30, "printer not ready"), &retry), -1);
+    EXPECT_TRUE(retry);
+    EXPECT_TRUE(con.device_printer());
+    EXPECT_EQ(row0(), pad(""));
+
+    open_table(2, "HELP.DAT", 1);
+    backend.keys({'n'});
+    EXPECT_EQ(route(failure(ErrorClass::Print, "PRINTMAN", 31, "printer not ready")), 1);
+    EXPECT_FALSE(con.device_printer());
+    EXPECT_FALSE(con.printer().attached());
+    EXPECT_FALSE(areas.in_use(2));
+    EXPECT_EQ(row0(), pad(""));
+    EXPECT_FALSE(FILE("error.log"));
+    EXPECT_FALSE(FILE("ERROR.MEM"));
+}
+
+TEST_F(ErrorHandlersTest, ThePrinterQuestionIsWrittenAsTheSystemWritesIt) {
+    backend.keys({});
+    try {
+        handlers.handle(failure(ErrorClass::Print, "PRINTMAN", 30, "printer not ready"));
+        ADD_FAILURE() << "did not wait for a key";
+    } catch (const ScriptExhausted& e) {
+        std::string row = e.screen_dump.substr(0, e.screen_dump.find('\n'));
+        EXPECT_EQ(
+            row, pad("Proc PRINTMAN line 30, printer not ready").substr(0, 65) + "Retry (Y/N)?)  ");
+    }
+}
+
+TEST_F(ErrorHandlersTest, WithoutALogTheProgramStillEnds) {
+    std::filesystem::create_directory("error.log");  // neither opened nor created
+    open_table(1, "HELP.DAT", 1);
+    EXPECT_EQ(route(failure(ErrorClass::Db, "LDHELPMU", 2, "HELP.DAT: truncated")), 1);
+    EXPECT_EQ(row0(), pad("Proc LDHELPMU line 2, HELP.DAT: truncated"));
+    EXPECT_FALSE(FILE("ERROR.MEM"));
+    EXPECT_FALSE(areas.in_use(1));
+}
+
+TEST_F(ErrorHandlersTest, RunningScreensAddTheirVariables) {
+    {
+        ErrorHandlers::Scope scope(handlers, [] {
+            return std::vector<MemVar>{MemVar::numeric("RROW", 4), MemVar::boolean("AT_TOP", true)};
+        });
+        auto vars = handlers.program_variables();
+        EXPECT_EQ(vars.back().name, "AT_TOP");
+    }
+    for (const MemVar& v : handlers.program_variables()) EXPECT_NE(v.name, "RROW");
+}
+
+}  // namespace
+}  // namespace tipsmith
