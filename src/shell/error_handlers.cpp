@@ -91,6 +91,7 @@ std::vector<MemVar> ErrorHandlers::program_variables() const {
 
 void ErrorHandlers::show(const std::string& message, const char* question) {
     Console& con = rt_.con;
+    message_ = message;
     con.set_device_printer(false);
     con.clear_eol(0, 0);
     con.say(0, 0, message);

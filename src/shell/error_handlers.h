@@ -59,6 +59,10 @@ class ErrorHandlers : public ErrorRouter {
     // settings, the index and display state, HLP_VAR and the running screens'.
     std::vector<MemVar> program_variables() const;
 
+    // The row-0 message of the last failure shown, so that the program's
+    // exit can repeat it once the terminal is restored.
+    const std::string& message() const { return message_; }
+
     // The facts a report shows; tests replace them to get a fixed report.
     std::function<SystemFacts(int os_error)> facts = gather_system_facts;
 
@@ -72,6 +76,7 @@ class ErrorHandlers : public ErrorRouter {
     bool append_log(const std::string& text);
 
     Runtime& rt_;
+    std::string message_;
     int os_error_ = 0;
     bool neterr_ = false;
     std::vector<Variables> screens_;

@@ -263,6 +263,29 @@ TEST_F(ErrorHandlersTest, WithoutALogTheProgramStillEnds) {
     EXPECT_FALSE(areas.in_use(1));
 }
 
+TEST_F(ErrorHandlersTest, ADamagedHelpDatabaseEndsTheProgramWithAReport) {
+    open_table(1, "HELP.DAT", 2);
+    areas.close();
+    std::string bytes = MEMOREAD("HELP.DAT");
+    ASSERT_TRUE(MEMOWRIT("HELP.DAT", bytes.substr(0, bytes.size() - 3)));  // records cut short
+    int status = -1;
+    try {
+        rt.guarded([&] { areas.USE("help.dat"); });
+    } catch (const ProgramExit& e) {
+        status = e.status;
+    }
+    EXPECT_EQ(status, 1);
+    const std::string message =
+        "Proc <startup> line 0, HELP.DAT: record count 2 larger than the file holds (1)";
+    EXPECT_EQ(handlers.message(), message);
+    EXPECT_EQ(row0(), pad(message));
+    std::string log = MEMOREAD("error.log");
+    EXPECT_EQ(log.substr(0, log.find("\r\n")), "Tipsmith Database Error  03/07/24   1:05:09 pm");
+    EXPECT_NE(log.find("\r\nInfo : HELP.DAT: record count 2 larger than the file holds (1)\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(FILE("ERROR.MEM"));
+}
+
 TEST_F(ErrorHandlersTest, RunningScreensAddTheirVariables) {
     {
         ErrorHandlers::Scope scope(handlers, [] {
