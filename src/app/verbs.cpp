@@ -3,6 +3,7 @@
 #include <array>
 #include <iostream>
 
+#include "app/batch.h"
 #include "shell/version.h"
 
 namespace tipsmith {
@@ -19,6 +20,9 @@ int run_version(const std::vector<std::string>&) {
 const std::array kVerbs{
     Verb{"--help", "", "show this text", run_help},
     Verb{"--version", "", "show the version", run_version},
+    Verb{"compile", "[PATH=dir/]", "compile HELP.TXT into HELP.DAT (menu option 3)", run_compile},
+    Verb{"rewrite", "[PATH=dir/]", "write HELP.TXT back from HELP.DAT (menu option 5)",
+         run_rewrite},
 };
 
 int run_help(const std::vector<std::string>&) {

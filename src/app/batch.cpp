@@ -1,0 +1,167 @@
+#include "app/batch.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <iostream>
+
+#include "colours/palette.h"
+#include "helpdb/compiler.h"
+#include "helpdb/help_dat.h"
+#include "helpdb/text_writer.h"
+#include "platform/console/console.h"
+#include "platform/console/scripted_backend.h"
+#include "platform/console/system_error.h"
+#include "platform/tables/file_names.h"
+#include "platform/tables/work_areas.h"
+#include "runtime/runtime.h"
+#include "shell/command_line.h"
+
+namespace tipsmith {
+
+namespace {
+
+constexpr long kProgressStep = 256;
+
+std::string error_text(const SystemError& e) {
+    std::string text = e.info;
+    if (!e.d1.empty()) text += ": " + e.d1;
+    if (!e.d2.empty()) text += " " + e.d2;
+    if (e.os_error != 0) text += " (" + std::string(std::strerror(e.os_error)) + ")";
+    return text;
+}
+
+// Every failure is reported and given back: nothing is retried without a
+// user to ask.
+class BatchErrors : public ErrorRouter {
+  public:
+    explicit BatchErrors(std::ostream& err) : err_(err) {}
+    bool handle(const SystemError& e) override {
+        err_ << "tipsmith: " << error_text(e) << "\n";
+        failed = true;
+        return false;
+    }
+    bool failed = false;
+
+  private:
+    std::ostream& err_;
+};
+
+// A run without a screen: the console draws into its model only, and a wait
+// for a key that no one can press ends the run instead of blocking.
+class BatchRun {
+  public:
+    BatchRun(const std::vector<std::string>& args, std::ostream& err, bool terminal)
+        : con_(backend_), rt(con_, areas_), err(err), terminal_(terminal), errors_(err) {
+        CommandLine line = CommandLine::from_words(args);
+        read_options(line, rt.settings);
+        areas_.set_deleted_hidden(true);
+        rt.errors = &errors_;
+    }
+
+    // Runs `body` and turns what escapes it into an exit status.
+    int run(const std::function<int()>& body) {
+        int status = 1;
+        try {
+            status = body();
+        } catch (const SystemError& e) {
+            errors_.handle(e);
+        } catch (const ScriptExhausted&) {
+            err << "tipsmith: stopped at a question that needs the screen\n";
+        } catch (const ProgramExit& e) {
+            status = e.status != 0 ? e.status : 1;
+        }
+        try {
+            areas_.close_all();
+        } catch (const SystemError& e) {
+            errors_.handle(e);
+        }
+        return errors_.failed ? 1 : status;
+    }
+
+    std::string file(const char* name) const {
+        return resolve_path(rt.settings.HPATH + std::string(name));
+    }
+
+    Progress progress(const char* what) {
+        if (!terminal_) return {};
+        return [this, what](long done, long total) {
+            if (done % kProgressStep != 0 && done != total) return;
+            err << "\r" << what << " " << done << " of " << total << (done == total ? "\n" : "")
+                << std::flush;
+        };
+    }
+
+    bool failed() const { return errors_.failed; }
+
+  private:
+    ScriptedBackend backend_;
+    Console con_;
+    WorkAreas areas_;
+
+  public:
+    Runtime rt;
+    std::ostream& err;
+
+  private:
+    bool terminal_;
+    BatchErrors errors_;
+};
+
+}  // namespace
+
+int batch_compile(const std::vector<std::string>& args, std::ostream& err, bool terminal) {
+    BatchRun b(args, err, terminal);
+    return b.run([&] {
+        Runtime& rt = b.rt;
+        DISKATTRIB(rt, "R", false);
+        if (!FILE(rt.settings.HPATH + "help.txt")) {
+            err << "tipsmith: No help text file found: " << b.file("HELP.TXT") << "\n";
+            return 1;
+        }
+        std::string refused;
+        if (!rt.guarded([&] { refused = MAKEHELP(rt, b.progress("Creating HELP.DAT record")); }))
+            return 1;
+        if (!refused.empty()) {
+            err << "tipsmith: " << refused << "; " << b.file("HELP.DAT") << " not changed\n";
+            return 1;
+        }
+        rt.areas.close_all();
+        if (!MIXHEAD(rt, "help.dat", true)) {
+            err << "tipsmith: could not set the guard byte of " << b.file("HELP.DAT") << "\n";
+            return 1;
+        }
+        return b.failed() ? 1 : 0;
+    });
+}
+
+int batch_rewrite(const std::vector<std::string>& args, std::ostream& err, bool terminal) {
+    BatchRun b(args, err, terminal);
+    return b.run([&] {
+        Runtime& rt = b.rt;
+        DISKATTRIB(rt, "R", false);
+        if (!FILE(rt.settings.HPATH + "help.dat")) {
+            err << "tipsmith: File HELP.DAT not found: " << b.file("HELP.DAT")
+                << " (compile it first)\n";
+            return 1;
+        }
+        RewriteResult result;
+        if (!rt.guarded(
+                [&] { result = write_help_text(rt, b.progress("Writing HELP.TXT record")); }))
+            return 1;
+        for (const LineNotice& n : result.notices)
+            err << "tipsmith: warning: " << describe(n) << "\n";
+        return b.failed() ? 1 : 0;
+    });
+}
+
+int run_compile(const std::vector<std::string>& args) {
+    return batch_compile(args, std::cerr, ::isatty(STDERR_FILENO) == 1);
+}
+
+int run_rewrite(const std::vector<std::string>& args) {
+    return batch_rewrite(args, std::cerr, ::isatty(STDERR_FILENO) == 1);
+}
+
+}  // namespace tipsmith

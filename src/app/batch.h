@@ -1,0 +1,26 @@
+#pragma once
+// The batch verbs `tipsmith compile` and `tipsmith rewrite`: main-menu
+// options 3 and 5 as if "Y" had been answered, for build pipelines. They
+// take the options of the command line (PATH= above all), need no terminal,
+// write errors and warnings on stderr (progress too, when stderr is a
+// terminal) and return 0 only when everything succeeded.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tipsmith {
+
+// Loads the palette as start-up does (re-tagging an existing HELP.DAT when
+// the help-body attribute changed), compiles HPATH + "help.txt" into
+// HELP.DAT and guards it.
+int run_compile(const std::vector<std::string>& args);
+// Loads the palette as start-up does and writes HPATH + "help.txt" from
+// HELP.DAT, the old text kept as help.bak; lines that lose colours or
+// characters are named on stderr.
+int run_rewrite(const std::vector<std::string>& args);
+
+// The same with the error stream given; `terminal` asks for progress.
+int batch_compile(const std::vector<std::string>& args, std::ostream& err, bool terminal);
+int batch_rewrite(const std::vector<std::string>& args, std::ostream& err, bool terminal);
+
+}  // namespace tipsmith
