@@ -2,6 +2,9 @@
 
 #include "cells/screen_primitives.h"
 #include "cells/window_effects.h"
+#include "helpdb/compiler.h"
+#include "helpdb/help_dat.h"
+#include "helpdb/text_writer.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
 #include "shell/menu_labels.h"
@@ -101,11 +104,26 @@ MainMenu::After MainMenu::option_make_help() {
     blank_status();
     rt_.con.SETCOLOR(colours().creating);
     rt_.con.say(kStatusRow, 22, "Creating HELP.DAT");
-    // MAKEHELP is not built yet. Once it is, this is followed by: close all
-    // tables; release TOPIC; MIXHEAD("help.dat", true); load_topic_index(rt_,
-    // false); "HELP.DAT created.  Press <Spacebar> to continue." at row 23,
-    // column 6 in the status colour; wait for any key.
-    not_available();
+    rt_.con.present();
+    std::string refused;
+    const bool compiled = rt_.guarded([&] { refused = MAKEHELP(rt_); });
+    rt_.areas.close_all();
+    if (!compiled) return kClear;  // the handlers have reported it; nothing was replaced
+    if (!refused.empty()) {
+        // Too big for the index: HELP.DAT is as it was.
+        blank_status();
+        rt_.con.SETCOLOR(colours().error);
+        rt_.con.say(kStatusRow, 1, refused);
+        rt_.con.TONE(100, 1);
+        rt_.con.INKEY(0);
+        return kClear;
+    }
+    rt_.index.TOPIC.clear();
+    MIXHEAD(rt_, "help.dat", true);
+    load_topic_index(rt_, false);
+    rt_.con.SETCOLOR(colours().status);
+    rt_.con.say(kStatusRow, 6, "HELP.DAT created.  Press <Spacebar> to continue.");
+    rt_.con.INKEY(0);
     return kClear;
 }
 
@@ -148,10 +166,18 @@ MainMenu::After MainMenu::option_rewrite_text() {
     if (!ask(12, "Rewrite HELP.TXT from HELP.DAT (Y/-)?", true)) return kKeep;
     blank_status();
     rt_.con.say(kStatusRow, 9, "Writing HELP.TXT record        of");
-    // The help text writer is not built yet. Once it is, it runs here, then:
-    // blank_status(); "HELP.TXT rewritten - press any key" on the status line;
-    // wait for any key.
-    not_available();
+    rt_.con.present();
+    RewriteResult result;
+    if (!rt_.guarded([&] { result = write_help_text(rt_); })) return kClear;
+    blank_status();
+    // Lines whose colours or characters a text line cannot carry are named.
+    if (const std::string lost = status_summary(result); !lost.empty()) {
+        rt_.con.SETCOLOR(colours().error);
+        rt_.con.say(kStatusRow, 1, lost);
+    } else {
+        rt_.con.say(kStatusRow, 6, "HELP.TXT rewritten.  Press <Spacebar> to continue.");
+    }
+    rt_.con.INKEY(0);
     return kClear;
 }
 
