@@ -7,6 +7,7 @@
 #include "platform/console/keys.h"
 #include "viewer/help_viewer.h"
 #include "viewer/index_record.h"
+#include "viewer/window_shadow.h"
 
 namespace tipsmith {
 namespace {
@@ -54,7 +55,7 @@ class PageDisplay {
             EXPLODEBOX(con_, 3, 2, 21, 77, kDoubleFrame, s.EXPL_IN, s.EXPL_DL);
         else
             con_.box(3, 2, 21, 77, kDoubleFrame);
-        if (s.SHADOW) SHADBOX(con_, 3, 2, 21, 77);
+        if (s.SHADOW) window_shadow(con_, 3, 2, 21, 77);
         con_.say(4, 55, "Help Topic     of " + STR(v_.rt.index.NO_PAGES, 3));
         const std::string line(74, '\xC4');
         con_.say(5, 3, line);

@@ -7,6 +7,7 @@
 #include "platform/console/pick_list.h"
 #include "platform/tables/work_areas.h"
 #include "viewer/help_viewer.h"
+#include "viewer/window_shadow.h"
 
 namespace tipsmith {
 namespace {
@@ -75,7 +76,7 @@ int HelpViewer::topic_menu() {
         EXPLODEBOX(con, T, L, B, R, kDoubleFrame, s.EXPL_IN, s.EXPL_DL);
     else
         con.box(T, L, B, R, kDoubleFrame);
-    if (s.SHADOW) SHADBOX(con, T, L, B, R);
+    if (s.SHADOW) window_shadow(con, T, L, B, R);
     con.box(T + 2, L, B - 4, R, kDividers);
     con.SETCOLOR(INDEX_HEAD);
     con.say(T + 1, L + 13, " HELP TOPICS ");

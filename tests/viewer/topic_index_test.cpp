@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/console/keys.h"
@@ -157,11 +158,26 @@ TEST_F(UseHelpTest, AfterGivingUpTheIndexStaysAsItWas) {
 }
 
 TEST_F(UseHelpTest, ReadOnlyFileCountsAsHeld) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root opens read-only files for writing";
     ASSERT_EQ(::chmod("HELP.DAT", 0444), 0);
+    backend.keys(std::vector<int>(5, ScriptedBackend::kTimeout));
     backend.keys({key::kEsc});
-    EXPECT_FALSE(USEHELP(rt, false));
-    EXPECT_EQ(backend.clock_ms, 5'000);
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(USEHELP(rt, false));
+        EXPECT_EQ(backend.clock_ms, 5'000);
+        return;
+    }
+    // Root may write any file: the open is tried as an ordinary user.
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        const bool opened = USEHELP(rt, false);
+        ::_exit(opened ? 1 : backend.clock_ms == 5'000 ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened, 2: not tried six times, 3: no user to be";
 }
 
 }  // namespace
