@@ -1,0 +1,94 @@
+#pragma once
+// Drives a real program in a real terminal: a detached tmux session of its
+// own (private server socket, no user configuration, no status line), so
+// tests see exactly what a user would see and never touch the user's tmux.
+//
+// Use from a GoogleTest file in tests/e2e (added with tipsmith_e2e_test() in
+// tests/e2e/CMakeLists.txt, which passes program paths as macros):
+//
+//   using tipsmith::e2e::TmuxSession;
+//   TmuxSession s({TIPSMITH_PATH, "FRAG=OFF"});        // 80 x 25, TERM=xterm-256color
+//   ASSERT_TRUE(s.wait_for_text("Main menu")) << s.capture();
+//   s.send_keys({"Down", "Down", "Enter"});             // tmux key names
+//   s.send_text("Q");                                   // literal text
+//   ASSERT_TRUE(s.wait_for_row(23, "No help text file found")) << s.capture();
+//   std::string coloured = s.capture_row(5, true);      // with SGR escapes (capture-pane -e)
+//   s.send_keys({"q"});
+//   ASSERT_TRUE(s.wait_exit());
+//   EXPECT_EQ(s.exit_status(), 0);
+//   EXPECT_EQ(s.tty_restored(), true);                  // stty settings as before
+//   EXPECT_EQ(s.display("#{alternate_on} #{cursor_flag}"), "0 1");
+//
+// The program runs under a small sh wrapper that records the terminal
+// settings before and after it and its exit status, then keeps the pane
+// open, so the screen and tmux's view of the terminal modes can be
+// inspected after the program has ended.
+//
+// Key names are tmux's: F1..F12, Up, Down, Left, Right, Home, End, PageUp,
+// PageDown, IC (Insert), DC (Delete), Escape, Enter, Tab, BTab, BSpace, with
+// the prefixes C- (Ctrl), M- (Alt), S- (Shift): "C-F10", "M-F1", "M-h", "C-PageDown".
+// Every wait is bounded (default 5 s) and returns false when it runs out;
+// the destructor ends the tmux server and the program with it.
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tipsmith::e2e {
+
+struct TmuxOptions {
+    std::string term = "xterm-256color";  // TERM of the program
+    int width = 80;
+    int height = 25;
+    std::string cwd;               // empty: the test's current directory
+    std::vector<std::string> env;  // extra "NAME=value" for the program
+};
+
+class TmuxSession {
+  public:
+    static constexpr int kWaitMs = 5000;
+
+    // Whether tmux can be run here (a test skips without it).
+    static bool available();
+
+    // Starts argv[0] with its arguments; throws std::runtime_error when tmux fails.
+    explicit TmuxSession(const std::vector<std::string>& argv, TmuxOptions options = {});
+    ~TmuxSession();
+    TmuxSession(const TmuxSession&) = delete;
+    TmuxSession& operator=(const TmuxSession&) = delete;
+
+    void send_keys(std::initializer_list<std::string> keys);
+    void send_keys(const std::vector<std::string>& keys);
+    void send_text(const std::string& text);  // sent literally, not as key names
+
+    // The screen as text, rows joined by '\n' (trailing blanks cut); with
+    // `escapes`, with the SGR sequences of the colours and attributes.
+    std::string capture(bool escapes = false) const;
+    std::vector<std::string> rows() const;
+    std::string capture_row(int row, bool escapes = false) const;
+
+    bool wait_for_text(const std::string& text, int timeout_ms = kWaitMs) const;
+    bool wait_for_row(int row, const std::string& text, int timeout_ms = kWaitMs) const;
+    bool wait_exit(int timeout_ms = kWaitMs) const;
+    // Once the program has ended: its exit status (nullopt while it runs or
+    // when a signal ended it), the signal that ended it, and whether the
+    // terminal settings (stty -g) are what they were before it started.
+    std::optional<int> exit_status() const;
+    std::optional<int> exit_signal() const;
+    std::optional<bool> tty_restored() const;
+    // The program's process id (0 when it is not running).
+    int program_pid() const;
+
+    // tmux format, as in "#{alternate_on} #{cursor_flag}".
+    std::string display(const std::string& format) const;
+    void resize(int width, int height);
+    // Runs any tmux command against this session's server; returns its output.
+    std::string tmux(std::vector<std::string> args) const;
+
+  private:
+    std::string dir_;
+    std::string socket_;
+    std::string target_ = "e2e";
+};
+
+}  // namespace tipsmith::e2e
