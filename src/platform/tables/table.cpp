@@ -45,6 +45,14 @@ Table::Table(DbfFile file, std::string alias, const bool& hide_deleted)
     GO_TOP();
 }
 
+Table::~Table() {
+    try {
+        store();
+    } catch (...) {
+        // Reported only through close().
+    }
+}
+
 const Field& Table::field_def(std::string_view name) const {
     int i = file_.field_index(name);
     if (i < 0) {

@@ -30,6 +30,8 @@ class Table {
     Table(DbfFile file, std::string alias, const bool& hide_deleted);
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
+    // Writes back a changed current record; failures are seen only through close().
+    ~Table();
 
     const std::string& alias() const { return alias_; }
     const std::string& path() const { return file_.path(); }

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <ctime>
 #include <functional>
+#include <random>
 
 #include "platform/console/system_error.h"
 #include "platform/tables/file_handles.h"
@@ -192,6 +193,37 @@ TEST(DbfFile, DamagedFilesAreDatabaseErrorsNamingTheFile) {
             EXPECT_NE(e.info.find(c.message), std::string::npos) << c.what << ": " << e.info;
         }
         EXPECT_FALSE(wa.in_use()) << c.what;
+    }
+}
+
+// Any damage to the header or the length of the file is either read as a
+// table or refused as a database error; never a crash or a read past the end.
+TEST(DbfFile, RandomDamageIsReadOrRefusedNeverMisread) {
+    TempDir dir;
+    {
+        WorkAreas wa;
+        make_help_dat(wa, "GOOD.DAT");
+        for (int i = 0; i < 3; ++i) wa.current().APPEND_BLANK();
+    }
+    const std::string good = MEMOREAD("GOOD.DAT");
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes = good;
+        for (int k = 0; k < 1 + int(rng() % 3); ++k)
+            bytes[rng() % 98] = static_cast<char>(rng() % 256);
+        if (rng() % 4 == 0) bytes.resize(rng() % bytes.size());
+        ASSERT_TRUE(MEMOWRIT("HELP.DAT", bytes));
+        WorkAreas wa;
+        try {
+            wa.USE("HELP.DAT");
+            Table& t = wa.current();
+            long seen = 0;
+            for (t.GO_TOP(); !t.eof(); t.SKIP()) ++seen;
+            EXPECT_EQ(seen, t.LASTREC()) << "round " << round;
+            EXPECT_LE(98 + seen * 151, static_cast<long>(bytes.size())) << "round " << round;
+        } catch (const SystemError& e) {
+            EXPECT_EQ(e.cls, ErrorClass::Db) << "round " << round << ": " << e.info;
+        }
     }
 }
 
