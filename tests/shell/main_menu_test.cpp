@@ -1,0 +1,223 @@
+#include "shell/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/hlputil.h"
+#include "shell/menu_labels.h"
+#include "shell_fixture.h"
+
+namespace tipsmith {
+namespace {
+
+using testing::attrs;
+using testing::ShellFixture;
+
+constexpr int kDown = 24, kUp = 5, kEnter = 13, kEsc = 27;
+constexpr int kNoKey = ScriptedBackend::kTimeout;
+
+const std::vector<ToneRecord> kQuestionTones{{200, 1}, {300, 2}};
+
+struct Menu : ShellFixture {
+    Menu() : ShellFixture(true) {}
+
+    // Runs the program with the title image present, FRAG=OFF and `words`,
+    // answering its waits with `keys`.
+    void run(std::vector<int> keys, std::vector<std::string> words = {}) {
+        install_image();
+        words.insert(words.begin(), "FRAG=OFF");
+        backend.keys(keys);
+        HLPUTIL(rt, words);
+        EXPECT_EQ(backend.pending(), 0u) << "keys left over";
+    }
+
+    // The option highlighted in a frame: the label whose row has the
+    // current-label attribute (15 on 3), 0 when none.
+    static int current(const Screen& s) {
+        int found = 0;
+        for (int k = 1; k <= 7; ++k)
+            if (attrs(s, 2 * k, 62, 16) == std::vector<int>(16, 0x3F)) {
+                EXPECT_EQ(found, 0) << "two options highlighted";
+                found = k;
+            }
+        return found;
+    }
+
+    std::vector<int> highlighted() const {
+        std::vector<int> out;
+        for (const Screen& s : backend.frames) out.push_back(current(s));
+        return out;
+    }
+
+    // The frame shown while the program waited for the n-th key (from 0).
+    const Screen& at_key(std::size_t n) const { return backend.frames.at(n); }
+};
+
+TEST_F(Menu, FirstScreenShowsOptionOneWithItsExplanation) {
+    run({'q'});
+    const Screen& s = at_key(0);
+    EXPECT_EQ(s.text(23, 1, 59), "     Tipsmith uses ITSELF to describe its features         ");
+    EXPECT_EQ(attrs(s, 23, 1, 59), std::vector<int>(59, 0x3F));  // W+/BG
+    EXPECT_EQ(s.text(1, 61, 18), "┌────────────────┐");
+    EXPECT_EQ(s.text(2, 61, 18), "│ About Tipsmith │");
+    EXPECT_EQ(s.text(3, 61, 18), "└────────────────┘");
+    EXPECT_EQ(attrs(s, 1, 61, 18), std::vector<int>(18, 0x0E));  // GR+/N
+    EXPECT_EQ(current(s), 1);
+    for (int k = 2; k <= 7; ++k)
+        EXPECT_EQ(attrs(s, 2 * k, 62, 16), std::vector<int>(16, 0x4F)) << k;
+    EXPECT_EQ(s.text(4, 61, 18), "█  Set Defaults  █");
+}
+
+TEST_F(Menu, UpAndDownMoveAndWrap) {
+    run({kUp, kDown, kDown, 'x', kDown, 'z', 19, kDown, kDown, kDown, kDown, kDown, 'Q'});
+    EXPECT_EQ(highlighted(), (std::vector<int>{1, 7, 1, 2, 2, 3, 3, 3, 4, 5, 6, 7, 1}));
+    // Leaving an option puts back its full-block frame in N+/N and its label colour.
+    const Screen& s = at_key(1);
+    std::string blocks;
+    for (int i = 0; i < 18; ++i) blocks += "█";
+    EXPECT_EQ(s.text(1, 61, 18), blocks);
+    EXPECT_EQ(s.text(2, 61, 18), "█ About Tipsmith █");
+    EXPECT_EQ(attrs(s, 1, 61, 18), std::vector<int>(18, 0x08));
+    EXPECT_EQ(attrs(s, 2, 62, 16), std::vector<int>(16, 0x4F));
+}
+
+TEST_F(Menu, StatusLineFollowsTheOption) {
+    run({kDown, kDown, kDown, kDown, kDown, kDown, 'q'});
+    for (int k = 1; k <= 7; ++k) {
+        const std::string text(kMenuPrompts[k - 1]);
+        const std::size_t pos = std::max(1, static_cast<int>(29 - text.size() / 2.0));
+        EXPECT_EQ(at_key(k - 1).text(23, static_cast<int>(pos), static_cast<int>(text.size())),
+                  text)
+            << k;
+    }
+    EXPECT_EQ(at_key(1).text(23, 1, 2), "Us");  // a 58-character text starts at the left
+}
+
+TEST_F(Menu, QuitEndsWithADefaultBlankScreenAndTheCursorOn) {
+    run({kDown, kDown, 'q'});
+    EXPECT_TRUE(backend.tones.empty());
+    for (int r = 0; r < kRows; ++r)
+        EXPECT_EQ(con.screen().row_text(r), std::string(kCols, ' ')) << r;
+    EXPECT_EQ(con.screen().at(12, 40).attr, 0x07);
+    EXPECT_TRUE(con.cursor_setting());
+    EXPECT_TRUE(con.screen().cursor_visible);
+}
+
+TEST_F(Menu, OptionSevenQuits) {
+    run({kUp, kEnter});
+    EXPECT_EQ(highlighted(), (std::vector<int>{1, 7}));
+}
+
+TEST_F(Menu, MakeHelpAsksFirstThenReportsAMissingHelpText) {
+    run({kDown, kDown, kEnter, 'y', kNoKey, 'q'});
+    const Screen& question = at_key(3);
+    EXPECT_EQ(question.text(23, 1, 59),
+              std::string(18, ' ') + "Create HELP.DAT (Y/-)?" + std::string(19, ' '));
+    const Screen& error = at_key(4);
+    EXPECT_EQ(error.text(23, 19, 23), "No help text file found");
+    EXPECT_EQ(attrs(error, 23, 19, 23), std::vector<int>(23, 0x3C));  // R+/BG
+    EXPECT_EQ(backend.tones, (std::vector<ToneRecord>{{200, 1}, {300, 2}, {100, 1}}));
+    EXPECT_EQ(backend.clock_ms, 1000);
+    EXPECT_EQ(current(at_key(5)), 3);  // back on the same option
+    EXPECT_FALSE(exists("HELP.DAT"));
+}
+
+TEST_F(Menu, RefusedConfirmationsChangeNothing) {
+    write_file("HELP.TXT", "#$$Topic\r\nline\r\n");
+    make_empty_help_database();
+    const auto help_dat_size = std::filesystem::file_size(dir / "HELP.DAT");
+    run({kDown, kDown, kEnter, 'n',        // option 3
+         kDown, kDown, kEnter, kEsc,       // option 5
+         kDown, kEnter, 'N',               // option 6
+         kUp, kUp, kUp, kUp, kEnter, 'x',  // option 2 (HELP.DAT exists: it asks)
+         'q'});
+    EXPECT_EQ(at_key(3).text(23, 19, 22), "Create HELP.DAT (Y/-)?");
+    EXPECT_EQ(at_key(7).text(23, 12, 37), "Rewrite HELP.TXT from HELP.DAT (Y/-)?");
+    EXPECT_EQ(at_key(10).text(23, 14, 31), "Print Application Manual (Y/-)?");
+    EXPECT_EQ(at_key(16).text(23, 1, 59),
+              "BE SURE TO HAVE BACKED UP YOUR OLD HELP.DAT - Proceed (Y/-)");
+    EXPECT_EQ(
+        backend.tones,
+        (std::vector<ToneRecord>{
+            {200, 1}, {300, 2}, {200, 1}, {300, 2}, {200, 1}, {300, 2}}));  // none for option 6
+    EXPECT_EQ(highlighted().back(), 2);
+    EXPECT_FALSE(exists("help.bak"));
+    EXPECT_EQ(std::filesystem::file_size(dir / "HELP.DAT"), help_dat_size);
+    EXPECT_EQ(std::filesystem::file_size(dir / "HELP.TXT"), 16u);
+}
+
+TEST_F(Menu, OptionsWithoutHelpDatReportTheMissingFile) {
+    run({kDown, kDown, kDown, kEnter, kNoKey,  // option 4
+         kDown, kEnter, kNoKey,                // option 5
+         kDown, kEnter, 'y', ' ',              // option 6: the box waits for a key
+         'q'});
+    const std::string not_found = "File HELP.DAT not found - use preceding option to create it";
+    EXPECT_EQ(at_key(4).text(23, 1, 59), not_found.substr(0, 59));
+    EXPECT_EQ(attrs(at_key(4), 23, 1, 59), std::vector<int>(59, 0x3C));
+    EXPECT_EQ(at_key(7).text(23, 1, 59), not_found.substr(0, 59));
+    EXPECT_EQ(at_key(10).text(23, 14, 31), "Print Application Manual (Y/-)?");
+    const Screen& box = at_key(11);
+    const std::string msg = "No help database found - use appropriate option to create it.";
+    EXPECT_EQ(box.text(12, 8, static_cast<int>(msg.size())), msg);  // centred: column 38 - len/2
+    EXPECT_EQ(box.at(12, 8).attr, 0x4F);
+    EXPECT_EQ(backend.tones,
+              (std::vector<ToneRecord>{{100, 1}, {100, 1}}));  // option 6 asks without tones
+    EXPECT_EQ(current(at_key(12)), 6);
+}
+
+TEST_F(Menu, TypeAheadIsClearedAfterANotFoundLine) {
+    install_image();
+    backend.keys({kDown, kDown, kDown, kEnter, kNoKey});  // option 4, HELP.DAT missing
+    backend.type_ahead({kDown});                          // discarded
+    backend.keys({'q'});
+    HLPUTIL(rt, {"FRAG=OFF"});
+    EXPECT_EQ(highlighted(), (std::vector<int>{1, 2, 3, 4, 0, 4}));
+}
+
+TEST_F(Menu, TypeAheadIsKeptAfterARefusal) {
+    install_image();
+    backend.keys({kDown, kDown, kEnter, 'n'});  // option 3, refused
+    backend.type_ahead({kDown});                // read by the menu
+    backend.keys({'q'});
+    HLPUTIL(rt, {"FRAG=OFF"});
+    EXPECT_EQ(highlighted(), (std::vector<int>{1, 2, 3, 0, 3, 4}));
+}
+
+TEST_F(Menu, PathDirectoryHoldsTheHelpFiles) {
+    write_file("sub/Help.Txt", "#$$Topic\r\n");
+    run({kDown, kDown, kEnter, 'y', ' ', 'q'}, {"path=sub/"});
+    EXPECT_EQ(rt.settings.HPATH, "SUB/");
+    const Screen& creating = at_key(4);
+    EXPECT_EQ(creating.text(23, 22, 17), "Creating HELP.DAT");
+    EXPECT_EQ(creating.at(23, 22).attr, 0xBF);  // W+*/BG
+}
+
+TEST_F(Menu, PlaceholdersSayTheyAreNotThere) {
+    run({kEnter, ' ', kDown, kEnter, ' ', 'q'});  // options 1 and 2
+    EXPECT_EQ(at_key(1).text(12, 30, 17), "Not available yet");
+    EXPECT_EQ(at_key(4).text(12, 30, 17), "Not available yet");
+    EXPECT_EQ(rt.settings.HPATH, "");
+    EXPECT_EQ(rt.HLP_VAR, "");
+    EXPECT_EQ(highlighted().back(), 2);
+}
+
+struct MonoMenu : ShellFixture {
+    MonoMenu() : ShellFixture(false) {}
+};
+
+TEST_F(MonoMenu, MonochromeColours) {
+    install_image();
+    backend.keys({kDown, 'q'});
+    HLPUTIL(rt, {});
+    ASSERT_EQ(backend.frames.size(), 2u);
+    const Screen& first = backend.frames[0];
+    EXPECT_EQ(attrs(first, 2, 62, 16), std::vector<int>(16, 0x70));  // 0 on 7
+    EXPECT_EQ(attrs(first, 1, 61, 18), std::vector<int>(18, 0x07));  // W/N
+    EXPECT_EQ(attrs(first, 23, 1, 59), std::vector<int>(59, 0x07));
+    const Screen& second = backend.frames[1];
+    EXPECT_EQ(second.text(1, 61, 18), std::string(18, ' '));          // OPTBOX is blanks
+    EXPECT_EQ(attrs(second, 2, 62, 16), std::vector<int>(16, 0x0F));  // 15 on 0
+    EXPECT_EQ(attrs(second, 4, 62, 16), std::vector<int>(16, 0x70));
+}
+
+}  // namespace
+}  // namespace tipsmith

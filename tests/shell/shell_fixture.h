@@ -1,0 +1,60 @@
+#pragma once
+// A run of the shell on the scripted console, in a scratch directory that is
+// the current directory for the test (the program's own files are looked for
+// there).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "platform/console/scripted_backend.h"
+#include "platform/tables/work_areas.h"
+#include "runtime/runtime.h"
+
+namespace tipsmith::testing {
+
+// Keeps every screen presented, so a test can look at the screen as it was
+// at each wait for a key.
+struct RecordingBackend : ScriptedBackend {
+    using ScriptedBackend::ScriptedBackend;
+    void present(const Screen& screen) override {
+        ScriptedBackend::present(screen);
+        frames.push_back(screen);
+    }
+    std::vector<Screen> frames;
+};
+
+class ShellFixture : public ::testing::Test {
+  public:
+    // The generated title image.
+    static std::string image();
+
+  protected:
+    explicit ShellFixture(bool colour = true) : backend(colour) {}
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // A copy of the title image (or of its first `bytes`) here.
+    void install_image(std::size_t bytes = std::string::npos);
+    void write_file(const std::filesystem::path& name, const std::string& content);
+    bool exists(const std::filesystem::path& name) const;
+    // A HELP.DAT with the fields of a help database and no records.
+    void make_empty_help_database();
+
+    std::filesystem::path dir;
+    RecordingBackend backend;
+    Console con{backend};
+    WorkAreas areas;
+    Runtime rt{con, areas};
+
+  private:
+    std::filesystem::path old_cwd_;
+};
+
+// The attribute bytes of `len` cells of row r from column c.
+std::vector<int> attrs(const Screen& s, int r, int c, int len);
+
+}  // namespace tipsmith::testing
