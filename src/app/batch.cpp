@@ -38,11 +38,12 @@ class BatchErrors : public ErrorRouter {
   public:
     explicit BatchErrors(std::ostream& err) : err_(err) {}
     bool handle(const SystemError& e) override {
-        err_ << "tipsmith: " << error_text(e) << "\n";
-        failed = true;
+        err_ << "tipsmith: " << (warn_only ? "warning: " : "") << error_text(e) << "\n";
+        failed = failed || !warn_only;
         return false;
     }
     bool failed = false;
+    bool warn_only = false;  // failures that do not make the run fail
 
   private:
     std::ostream& err_;
@@ -95,6 +96,14 @@ class BatchRun {
 
     bool failed() const { return errors_.failed; }
 
+    // The palette as start-up loads it. When `tolerant`, a HELP.DAT that
+    // cannot be re-tagged is only warned about: the compile replaces it.
+    void load_palette(bool tolerant) {
+        errors_.warn_only = tolerant;
+        DISKATTRIB(rt, "R", false);
+        errors_.warn_only = false;
+    }
+
   private:
     ScriptedBackend backend_;
     Console con_;
@@ -115,7 +124,7 @@ int batch_compile(const std::vector<std::string>& args, std::ostream& err, bool 
     BatchRun b(args, err, terminal);
     return b.run([&] {
         Runtime& rt = b.rt;
-        DISKATTRIB(rt, "R", false);
+        b.load_palette(true);
         if (!FILE(rt.settings.HPATH + "help.txt")) {
             err << "tipsmith: No help text file found: " << b.file("HELP.TXT") << "\n";
             return 1;
@@ -140,7 +149,7 @@ int batch_rewrite(const std::vector<std::string>& args, std::ostream& err, bool 
     BatchRun b(args, err, terminal);
     return b.run([&] {
         Runtime& rt = b.rt;
-        DISKATTRIB(rt, "R", false);
+        b.load_palette(false);
         if (!FILE(rt.settings.HPATH + "help.dat")) {
             err << "tipsmith: File HELP.DAT not found: " << b.file("HELP.DAT")
                 << " (compile it first)\n";

@@ -130,6 +130,7 @@ RewriteResult write_help_text(Runtime& rt, const Progress& progress) {
     }
     const long total = first > 0 ? count - first + 1 : 0;
     rt.con.say_picture(23, 43, static_cast<double>(total), "99,999");
+    rt.con.present();
 
     const std::string txt_path = resolve_path(hpath + "HELP.TXT");
     BesideText out(txt_path);

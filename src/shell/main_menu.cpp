@@ -166,7 +166,6 @@ MainMenu::After MainMenu::option_rewrite_text() {
     if (!ask(12, "Rewrite HELP.TXT from HELP.DAT (Y/-)?", true)) return kKeep;
     blank_status();
     rt_.con.say(kStatusRow, 9, "Writing HELP.TXT record        of");
-    rt_.con.present();
     RewriteResult result;
     if (!rt_.guarded([&] { result = write_help_text(rt_); })) return kClear;
     blank_status();

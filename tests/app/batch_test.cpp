@@ -1,0 +1,194 @@
+#include "app/batch.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../helpdb/help_dir.h"
+
+namespace tipsmith {
+namespace {
+
+using testing::coloured;
+using testing::HelpDir;
+using testing::pad;
+using testing::plain;
+
+std::string bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values) s += static_cast<char>(v);
+    return s;
+}
+
+std::string topics_text(int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) s += "#$$Topic " + std::to_string(i) + "\r\nline\r\n";
+    return s;
+}
+
+struct Batch {
+    explicit Batch(HelpDir& d) : path_option("PATH=" + d.dir + "/") {}
+    int compile(bool terminal = false) {
+        err.str("");
+        return batch_compile({path_option}, err, terminal);
+    }
+    int rewrite(bool terminal = false) {
+        err.str("");
+        return batch_rewrite({path_option}, err, terminal);
+    }
+    std::string path_option;
+    std::ostringstream err;
+};
+
+TEST(BatchCompile, CompilesGuardsAndSaysNothingWhenAllIsWell) {
+    HelpDir d;
+    Batch b(d);
+    d.write("help.txt", "#$$One\r\nbody\r\n");
+    EXPECT_EQ(b.compile(), 0);
+    EXPECT_EQ(b.err.str(), "");
+    std::string dat = d.read("HELP.DAT");
+    ASSERT_GT(dat.size(), 98u);
+    EXPECT_EQ(dat[96], '\0') << "guarded";
+    EXPECT_EQ(
+        d.records("HELP.DAT"),
+        (std::vector<std::string>{plain("   1   1   5"), plain(pad("One", 35) + "   3  1   1"),
+                                  coloured("#$$One"), coloured("body")}));
+    EXPECT_EQ(d.files(), (std::vector<std::string>{"HELP.DAT", "help.txt", "palette.hlp"}));
+}
+
+TEST(BatchCompile, TakesTheDefaultAttributeFromThePalette) {
+    HelpDir d;
+    Batch b(d);
+    d.write("palette.hlp", bytes({113, 94, 127, 111, 63, 31, 7, 26}));
+    d.write("HELP.TXT", "#$$One\r\n");
+    EXPECT_EQ(b.compile(), 0);
+    EXPECT_EQ(d.records("HELP.DAT")[2], coloured("#$$One", "", "", 31));
+}
+
+TEST(BatchCompile, ShowsProgressOnlyOnATerminal) {
+    HelpDir d;
+    Batch b(d);
+    d.write("HELP.TXT", topics_text(300));
+    EXPECT_EQ(b.compile(true), 0);
+    EXPECT_NE(b.err.str().find("Creating HELP.DAT record 916 of 916\n"), std::string::npos)
+        << b.err.str();
+    EXPECT_EQ(b.compile(false), 0);
+    EXPECT_EQ(b.err.str(), "");
+}
+
+TEST(BatchCompile, FailuresExitNonZeroAndLeaveHelpDatAlone) {
+    struct Case {
+        const char* what;
+        std::function<void(HelpDir&)> setup;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no help text", [](HelpDir&) {}, "tipsmith: No help text file found: "},
+        {"too many topics", [](HelpDir& d) { d.write("HELP.TXT", topics_text(1000)); },
+         "tipsmith: Over 999 topics: topic 1000 is HELP.TXT line 1999; "},
+        {"unreadable text",
+         [](HelpDir& d) {
+             // A file that opens but fails to read, also for root.
+             std::filesystem::create_symlink("/proc/self/mem", d.path("HELP.TXT"));
+         },
+         "tipsmith: read error: "},
+    };
+    for (const Case& c : cases) {
+        HelpDir d;
+        Batch b(d);
+        d.write("HELP.DAT", "previous");
+        c.setup(d);
+        EXPECT_EQ(b.compile(), 1) << c.what;
+        // The damaged database is only warned about: the compile would replace it.
+        std::string err = b.err.str();
+        const std::string warning = "tipsmith: warning: ";
+        ASSERT_EQ(err.rfind(warning, 0), 0u) << c.what << ": " << err;
+        err = err.substr(err.find('\n') + 1);
+        EXPECT_EQ(err.rfind(c.message, 0), 0u) << c.what << ": " << err;
+        EXPECT_EQ(d.read("HELP.DAT"), "previous") << c.what;
+    }
+}
+
+TEST(BatchRewrite, WritesTheTextBackAndWarnsAboutCutColours) {
+    HelpDir d;
+    Batch b(d);
+    d.write("HELP.TXT", "#$$One\r\nbody\r\n");
+    ASSERT_EQ(b.compile(), 0);
+    EXPECT_EQ(b.rewrite(), 0);
+    EXPECT_EQ(b.err.str(), "");
+    EXPECT_EQ(d.read("help.bak"), "#$$One\r\nbody\r\n");
+    EXPECT_EQ(d.read("HELP.TXT"), pad("#$$One", 150) + "\r\n" + pad("body", 150) + "\r\n");
+
+    // Paint the body line in 40 runs, as the colour editor could.
+    std::string dat = d.read("HELP.DAT");
+    const std::size_t body = 98 + 3 * 151 + 1;
+    for (int i = 0; i < 40; ++i) dat[body + 2 * i + 1] = static_cast<char>(i % 2 ? 31 : 47);
+    d.write("HELP.DAT", dat);
+    EXPECT_EQ(b.rewrite(), 0);
+    EXPECT_EQ(b.err.str(),
+              "tipsmith: warning: HELP.TXT line 2: 41 colour runs; only the first 36 fit the "
+              "hue code, the rest of the line takes the default colour\n");
+}
+
+TEST(BatchRewrite, WithoutADatabaseFails) {
+    HelpDir d;
+    Batch b(d);
+    d.write("HELP.TXT", "text");
+    EXPECT_EQ(b.rewrite(), 1);
+    EXPECT_EQ(b.err.str().rfind("tipsmith: File HELP.DAT not found: ", 0), 0u) << b.err.str();
+    EXPECT_EQ(d.read("HELP.TXT"), "text");
+}
+
+TEST(BatchRewrite, CompileRewriteCompileGivesTheSameDatabase) {
+    HelpDir d;
+    Batch b(d);
+    std::string text = "#$$A" + std::string(35, ' ') + "key\r\n" + pad("x", 72) + "/     " +
+                       bytes({31, '#', 17, '"', 47, '!'}) + "\r\n#$$B\r\n";
+    d.write("HELP.TXT", text);
+    ASSERT_EQ(b.compile(), 0);
+    const std::string first = d.read("HELP.DAT");
+    ASSERT_EQ(b.rewrite(), 0);
+    ASSERT_EQ(b.compile(), 0);
+    EXPECT_EQ(d.read("HELP.DAT"), first);
+}
+
+// The installed program: no terminal, status and streams as a pipeline sees them.
+class Program : public ::testing::Test {
+  protected:
+    int run(const std::string& args, std::string* err = nullptr) {
+        std::string cmd = "cd '" + d.dir + "' && env -u TERM '" TIPSMITH_BIN "' " + args +
+                          " </dev/null >out.txt 2>err.txt";
+        int status = std::system(cmd.c_str());
+        if (err != nullptr) *err = d.read("err.txt");
+        std::filesystem::remove(d.path("out.txt"));
+        std::filesystem::remove(d.path("err.txt"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    HelpDir d;
+};
+
+TEST_F(Program, CompileAndRewriteRunWithoutATerminal) {
+    std::filesystem::create_directory(d.path("help"));
+    d.write("help/HELP.TXT", "#$$One\r\nbody\r\n");
+    std::string err;
+    EXPECT_EQ(run("compile path=help/", &err), 0);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(d.read("help/HELP.DAT")[96], '\0');
+    EXPECT_EQ(run("rewrite PATH=help/", &err), 0);
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(d.exists("help/help.bak"));
+    EXPECT_EQ(run("compile PATH=nowhere/", &err), 1);
+    EXPECT_NE(err.find("No help text file found"), std::string::npos) << err;
+}
+
+TEST_F(Program, HelpAndVersionExitZero) {
+    EXPECT_EQ(run("--help"), 0);
+    EXPECT_EQ(run("--version"), 0);
+}
+
+}  // namespace
+}  // namespace tipsmith

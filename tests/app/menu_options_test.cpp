@@ -1,0 +1,104 @@
+// Main-menu options 3 and 5 after "Y": the compiler and the text writer with
+// the menu's status-line messages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../helpdb/help_dir.h"
+#include "colours/palette.h"
+#include "shell/main_menu.h"
+
+namespace tipsmith {
+namespace {
+
+using testing::HelpDir;
+using testing::pad;
+
+struct Recording : ScriptedBackend {
+    void present(const Screen& screen) override {
+        ScriptedBackend::present(screen);
+        frames.push_back(screen);
+    }
+    std::vector<Screen> frames;
+};
+
+class MenuOption : public ::testing::Test {
+  protected:
+    MenuOption() : con(backend), rt(con, areas), menu(rt, false) {
+        rt.settings.HPATH = d.dir + "/";
+        areas.set_deleted_hidden(true);
+        DISKATTRIB(rt, "R");
+    }
+    std::string status(const Screen& s) const { return s.text(23, 0, 60); }
+
+    HelpDir d;
+    Recording backend;
+    Console con;
+    WorkAreas areas;
+    Runtime rt;
+    MainMenu menu;
+};
+
+TEST_F(MenuOption, MakeHelpFileCompilesGuardsAndSaysSo) {
+    d.write("HELP.TXT", "#$$One\r\nbody\r\n");
+    backend.keys({'y', ' '});
+    EXPECT_EQ(menu.option_make_help(), MainMenu::After::kClearTypeahead);
+
+    EXPECT_EQ(d.read("HELP.DAT")[96], '\0');
+    EXPECT_EQ(d.records("HELP.DAT").size(), 4u);
+    const Screen& creating = backend.frames.at(backend.frames.size() - 2);
+    EXPECT_EQ(creating.text(23, 22, 17), "Creating HELP.DAT");
+    EXPECT_EQ(creating.at(23, 22).attr, 0xBF);  // W+*/BG
+    const Screen& done = backend.last_presented;
+    EXPECT_EQ(done.text(23, 6, 48), "HELP.DAT created.  Press <Spacebar> to continue.");
+    EXPECT_EQ(done.at(23, 6).attr, 0x3F);  // W+/BG
+    EXPECT_EQ(backend.tones, (std::vector<ToneRecord>{{200, 1}, {300, 2}}));
+    EXPECT_EQ(backend.pending(), 0u);
+}
+
+TEST_F(MenuOption, MakeHelpFileRefusesATextTooBigForTheIndex) {
+    std::string text;
+    for (int i = 1; i <= 1000; ++i) text += "#$$T\r\n";
+    d.write("HELP.TXT", text);
+    d.write("HELP.DAT", "previous");
+    backend.keys({'y', ' '});
+    menu.option_make_help();
+    EXPECT_EQ(d.read("HELP.DAT"), "previous");
+    const Screen& s = backend.last_presented;
+    EXPECT_EQ(s.text(23, 1, 49), "Over 999 topics: topic 1000 is HELP.TXT line 1000");
+    EXPECT_EQ(s.at(23, 1).attr, 0x3C);  // R+/BG
+    EXPECT_EQ(backend.tones.back(), (ToneRecord{100, 1}));
+}
+
+TEST_F(MenuOption, RewriteTextCountsAndNamesLinesThatLoseColours) {
+    d.write("HELP.TXT", "#$$One\r\nbody\r\n");
+    backend.keys({'y', ' '});
+    menu.option_make_help();
+    std::string dat = d.read("HELP.DAT");
+    for (int i = 0; i < 40; ++i) dat[98 + 3 * 151 + 2 + 2 * i] = static_cast<char>(i % 2 ? 31 : 47);
+    d.write("HELP.DAT", dat);
+
+    backend.keys({'y', ' '});
+    EXPECT_EQ(menu.option_rewrite_text(), MainMenu::After::kClearTypeahead);
+    EXPECT_EQ(d.read("help.bak"), "#$$One\r\nbody\r\n");
+    EXPECT_EQ(d.read("HELP.TXT").size(), 2u * 152);
+    const Screen& counting = backend.frames.at(backend.frames.size() - 2);
+    EXPECT_EQ(counting.text(23, 9, 40), "Writing HELP.TXT record        of      2");
+    const Screen& s = backend.last_presented;
+    EXPECT_EQ(s.text(23, 1, 59), pad("Colours/characters lost, lines 2", 59));
+    EXPECT_EQ(s.at(23, 1).attr, 0x3C);
+}
+
+TEST_F(MenuOption, RewriteTextWithoutLossesSaysItIsDone) {
+    d.write("HELP.TXT", "#$$One\r\n");
+    backend.keys({'y', ' ', 'y', ' '});
+    menu.option_make_help();
+    menu.option_rewrite_text();
+    EXPECT_EQ(backend.last_presented.text(23, 6, 50),
+              "HELP.TXT rewritten.  Press <Spacebar> to continue.");
+    EXPECT_EQ(d.read("HELP.TXT"), pad("#$$One", 150) + "\r\n");
+}
+
+}  // namespace
+}  // namespace tipsmith
