@@ -12,6 +12,7 @@
 #include "platform/console/terminal_backend.h"
 #include "platform/tables/work_areas.h"
 #include "runtime/runtime.h"
+#include "shell/error_handlers.h"
 #include "shell/hlputil.h"
 
 namespace {
@@ -28,18 +29,24 @@ int run_utility(const std::vector<std::string>& words) {
     Console con(*backend);
     WorkAreas areas;
     Runtime rt(con, areas);
+    ErrorHandlers handlers(rt);
+    rt.errors = &handlers;
 
     int status = 0;
     std::string failure;
     try {
-        HLPUTIL(rt, words);
+        try {
+            HLPUTIL(rt, words);
+        } catch (const SystemError& e) {
+            // A failure that no caller guarded: its handler reports it and
+            // ends the program (or, offering a retry, has nothing to retry).
+            handlers.handle(e);
+            status = 1;
+            failure = e.info;
+        }
     } catch (const ProgramExit& e) {
         status = e.status;
-    } catch (const SystemError& e) {
-        // A failure no handler took: end the program and say why once the
-        // terminal is back.
-        failure = e.info;
-        status = 1;
+        if (status != 0) failure = handlers.message();
     }
     try {
         areas.close_all();
