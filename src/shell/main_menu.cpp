@@ -8,6 +8,8 @@
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
 #include "shell/menu_labels.h"
+#include "viewer/help_entry.h"
+#include "viewer/topic_index.h"
 
 namespace tipsmith {
 
@@ -55,10 +57,8 @@ class Restore {
 // ---------------------------------------------------------------------------
 
 bool load_topic_index(Runtime& rt, bool own) {
-    // LDHELPMU(own) of the viewer is not built yet: nothing is loaded.
-    (void)rt;
-    (void)own;
-    return false;
+    LDHELPMU(rt, own);
+    return true;
 }
 
 // Option 1: the program's own help, opened on the topic with context key "h1v".
@@ -72,8 +72,7 @@ MainMenu::After MainMenu::option_own_help() {
         rt_.settings.HPATH.clear();
         load_topic_index(rt_, true);
         rt_.HLP_VAR = "h1v";
-        // HELP("DEMO", ...) of the viewer is not built yet.
-        not_available();
+        HELP(rt_, "DEMO", 0, "");
     }
     rt_.HLP_VAR.clear();
     rt_.index.TOPIC.clear();

@@ -16,7 +16,7 @@ int index_number(std::string_view text, int pos, int len) {
     return static_cast<int>(negative ? -value : value);
 }
 
-std::string STR(long n, int w) {
+std::string right_aligned(long n, int w) {
     std::string digits = std::to_string(n);
     if (static_cast<int>(digits.size()) > w) return std::string(std::max(w, 0), '*');
     return std::string(w - digits.size(), ' ') + digits;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cells/own_files.h"
 #include "colours/palette.h"
 #include "platform/console/keys.h"
 #include "platform/tables/file_names.h"
@@ -13,11 +14,6 @@ namespace {
 
 constexpr char kOwnHelp[] = "TIPSMITH.DAT";
 constexpr char kSingleFrame[] = "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 ";
-
-std::string& own_help_dir() {
-    static std::string dir;
-    return dir;
-}
 
 // Asks whether to try again. True: try again.
 bool ask_again(Console& con) {
@@ -51,19 +47,8 @@ struct CloseAndReselect {
 
 }  // namespace
 
-void set_own_help_dir(std::string dir) {
-    own_help_dir() = std::move(dir);
-}
-
-std::string own_help_file() {
-    const std::string& dir = own_help_dir();
-    if (FILE(kOwnHelp) || dir.empty()) return kOwnHelp;
-    std::string there = dir + (dir.back() == '/' ? "" : "/") + kOwnHelp;
-    return FILE(there) ? there : kOwnHelp;
-}
-
 std::string help_database(const Runtime& rt, bool own) {
-    return own ? own_help_file() : rt.settings.HPATH + "help.dat";
+    return own ? own_file(kOwnHelp) : rt.settings.HPATH + "help.dat";
 }
 
 bool USEHELP(Runtime& rt, bool own) {

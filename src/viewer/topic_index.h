@@ -7,13 +7,9 @@
 
 namespace tipsmith {
 
-// The file of the program's own help: "TIPSMITH.DAT" in the current
-// directory, or, when there is none there, in the directory given to
-// set_own_help_dir (where the program was installed).
-std::string own_help_file();
-void set_own_help_dir(std::string dir);
-
-// The help database USEHELP opens: the own help, or HPATH + "help.dat".
+// The help database USEHELP opens: the program's own help "TIPSMITH.DAT"
+// (the current directory's, else the one installed with the program), or
+// HPATH + "help.dat".
 std::string help_database(const Runtime& rt, bool own);
 
 // Opens the help database in the current work area under the alias HELP.

@@ -1,4 +1,5 @@
 #include "shell/main_menu.h"
+#include "helpdb/compiler.h"
 
 #include <gtest/gtest.h>
 
@@ -192,12 +193,30 @@ TEST_F(Menu, PathDirectoryHoldsTheHelpFiles) {
 }
 
 TEST_F(Menu, PlaceholdersSayTheyAreNotThere) {
-    run({kEnter, ' ', kDown, kEnter, ' ', 'q'});  // options 1 and 2
-    EXPECT_EQ(at_key(1).text(12, 30, 17), "Not available yet");
-    EXPECT_EQ(at_key(4).text(12, 30, 17), "Not available yet");
-    EXPECT_EQ(rt.settings.HPATH, "");
-    EXPECT_EQ(rt.HLP_VAR, "");
+    run({kDown, kEnter, ' ', 'q'});  // option 2
+    EXPECT_EQ(at_key(2).text(12, 30, 17), "Not available yet");
     EXPECT_EQ(highlighted().back(), 2);
+}
+
+TEST_F(Menu, OwnHelpOpensOnItsContextKeyAndKeepsThePath) {
+    // The program's own help, compiled here; the developer's help is elsewhere.
+    std::string heading = "#$$About the program";
+    heading.resize(38, ' ');
+    write_file("HELP.TXT",
+               "#$$First topic\r\nfirst\r\n" + heading + "h1v\r\nIt describes itself.\r\n");
+    MAKEHELP(rt);
+    std::filesystem::rename(dir / "HELP.DAT", dir / "TIPSMITH.DAT");
+    std::filesystem::remove(dir / "HELP.TXT");
+    run({kEnter, kEsc, 'q'}, {"path=sub/", "EXPLODE=OFF"});
+    const Screen& page = at_key(1);
+    EXPECT_EQ(page.text(4, 4, 17), "About the program");
+    EXPECT_EQ(page.text(4, 55, 21), "Help Topic   2 of   2");
+    EXPECT_EQ(page.text(6, 4, 20), "It describes itself.");
+    EXPECT_EQ(at_key(2).text(2, 62, 16), " About Tipsmith ");  // the menu is back
+    EXPECT_EQ(rt.settings.HPATH, "SUB/");
+    EXPECT_EQ(rt.HLP_VAR, "");
+    EXPECT_TRUE(rt.index.TOPIC.empty());
+    EXPECT_EQ(highlighted().back(), 1);
 }
 
 struct MonoMenu : ShellFixture {

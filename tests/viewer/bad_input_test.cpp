@@ -19,7 +19,8 @@ std::string entry(const std::string& name, long heading, int number, int length,
                   const std::string& keys) {
     std::string s = name;
     s.resize(35, ' ');
-    return s + STR(heading, 4) + STR(number, 3) + STR(length, 4) + keys;
+    return s + right_aligned(heading, 4) + right_aligned(number, 3) + right_aligned(length, 4) +
+           keys;
 }
 
 struct BadInputTest : ViewerTest {

@@ -28,10 +28,11 @@ TEST_F(ViewerTest, IndexStateAsStored) {
         EXPECT_EQ(rt.index.NO_TOPICS, c.topics);
         EXPECT_EQ(rt.index.ST_REC, c.st_rec);
         ASSERT_EQ(rt.index.TOPIC.size(), static_cast<std::size_t>(c.topics));
-        if (c.topics > 0)
+        if (c.topics > 0) {
             EXPECT_EQ(
                 rt.index.TOPIC.back().substr(0, 9),
                 "Topic " + std::to_string(c.topics) + std::string(c.topics < 10 ? 2 : 1, ' '));
+        }
     }
 }
 
