@@ -1,9 +1,9 @@
 #include "helpdb/compiler.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
-#include "cells/cell_string.h"
 #include "helpdb/help_dat.h"
 #include "helpdb/help_text_reader.h"
 #include "helpdb/hue_code.h"
@@ -50,6 +50,8 @@ struct HelpText {
 HelpText read_help_text(const std::string& path) {
     HelpText t;
     HelpTextReader reader(path);
+    // Room for every line that can be kept; pages are only touched as used.
+    t.columns.reserve(static_cast<std::size_t>(kIndexNumberLimit) * kHelpTextLine);
     std::string line;
     long topic_start = 0;
     long topic_length = 0;
@@ -132,21 +134,40 @@ std::vector<std::string> index_records(const HelpText& t) {
 class HelpDatWriter {
   public:
     HelpDatWriter(const std::string& path, std::uint8_t def_attr)
-        : out_(DbfFile::build_beside(path, help_dat_fields())), def_attr_(def_attr) {
-        rec_.reserve(kHelpDatRecord);
-    }
+        : out_(DbfFile::build_beside(path, help_dat_fields())),
+          def_attr_(def_attr),
+          rec_(kHelpDatRecord, ' ') {}
 
     // A record before the first heading: the text as it stands.
     void plain(std::string_view text, std::string_view printcodes) {
-        start();
-        rec_ += text.substr(0, kHelpTextField);
-        finish(printcodes);
+        start(printcodes);
+        text = text.substr(0, kHelpTextField);
+        std::copy(text.begin(), text.end(), rec_.begin() + 1);
+        out_.append(rec_);
     }
-    // A help line: the first 72 characters each followed by its attribute.
+    // A help line: PUSHATTR(text, 72, DECRYPTHUE(hue)), the first 72
+    // characters each followed by its attribute, ending (as PUSHATTR does)
+    // before a zero byte.
     void cells(std::string_view text, std::string_view printcodes, std::string_view hue) {
-        start();
-        rec_ += PUSHATTR(text, kLineCells, DECRYPTHUE(hue, def_attr_));
-        finish(printcodes);
+        start(printcodes);
+        char hues[kLineCells];
+        decode_hue(hue, def_attr_, hues);
+        char* cell = rec_.data() + 1;
+        const int n = std::min(static_cast<int>(text.size()), kLineCells);
+        if (def_attr_ != 0 && text.substr(0, n).find('\0') == std::string_view::npos &&
+            std::find(hues, hues + n, '\0') == hues + n) {
+            for (int i = 0; i < n; ++i) {
+                cell[2 * i] = text[i];
+                cell[2 * i + 1] = hues[i];
+            }
+        } else {
+            for (int i = 0; i < n && text[i] != '\0'; ++i) {
+                *cell++ = text[i];
+                if (hues[i] == '\0') break;
+                *cell++ = hues[i];
+            }
+        }
+        out_.append(rec_);
     }
     void commit() {
         out_.commit();
@@ -154,12 +175,10 @@ class HelpDatWriter {
     }
 
   private:
-    void start() { rec_.assign(1, ' '); }
-    void finish(std::string_view printcodes) {
-        rec_.resize(1 + kHelpTextField, ' ');
-        rec_ += printcodes.substr(0, kPrintcodesWidth);
-        rec_.resize(kHelpDatRecord, ' ');
-        out_.append(rec_);
+    void start(std::string_view printcodes) {
+        std::fill(rec_.begin(), rec_.end(), ' ');
+        printcodes = printcodes.substr(0, kPrintcodesWidth);
+        std::copy(printcodes.begin(), printcodes.end(), rec_.begin() + 1 + kHelpTextField);
     }
 
     DbfFile out_;

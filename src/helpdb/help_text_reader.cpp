@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/console/system_error.h"
 
@@ -12,6 +14,16 @@ namespace tipsmith {
 namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
+
+// The first byte in [from, to) that ends a line or the input or is skipped
+// (CR, LF, 26, NUL), or `to`.
+const char* find_special(const char* from, const char* to) {
+    for (char c : {'\r', '\n', '\x1a', '\0'}) {
+        const void* hit = std::memchr(from, c, static_cast<std::size_t>(to - from));
+        if (hit != nullptr) to = static_cast<const char*>(hit);
+    }
+    return to;
+}
 
 [[noreturn]] void fail(ErrorClass cls, const char* info, const std::string& path, int err) {
     SystemError e(cls, info, "APPEND FROM", path);
@@ -51,23 +63,34 @@ bool HelpTextReader::next(std::string& line) {
             done_ = true;
             break;
         }
-        char c = buf_[pos_++];
-        if (c == '\0') continue;
-        if (skip_lf_) {
+        // A run of ordinary bytes is copied at once.
+        const char* from = buf_.data() + pos_;
+        const char* to = find_special(from, buf_.data() + end_);
+        if (to != from) {
+            const std::size_t n = static_cast<std::size_t>(to - from);
+            if (col < kHelpTextLine) {
+                const std::size_t take = std::min(n, kHelpTextLine - col);
+                line.replace(col, take, from, take);
+                col += take;
+            }
+            pos_ += n;
+            any = true;
             skip_lf_ = false;
-            if (c == '\n') continue;
+            continue;
+        }
+        const char c = buf_[pos_++];
+        if (c == '\0') continue;
+        if (c == '\n' && skip_lf_) {
+            skip_lf_ = false;
+            continue;
         }
         if (c == '\r' || c == '\n') {
             skip_lf_ = c == '\r';
             ++lines_;
             return true;
         }
-        if (c == 26) {
-            done_ = true;
-            break;
-        }
-        any = true;
-        if (col < kHelpTextLine) line[col++] = c;
+        done_ = true;  // byte 26
+        break;
     }
     if (!any) return false;
     ++lines_;

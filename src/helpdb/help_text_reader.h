@@ -12,9 +12,9 @@
 
 namespace tipsmith {
 
-constexpr int kPrintcodesColumn = 72;  // 0-based start of PRINTCODES
-constexpr int kHueColumn = 78;         // 0-based start of HUE
-constexpr int kHelpTextLine = 150;     // columns of a HELP.TXT line
+constexpr int kPrintcodesColumn = 72;       // 0-based start of PRINTCODES
+constexpr int kHueColumn = 78;              // 0-based start of HUE
+constexpr std::size_t kHelpTextLine = 150;  // columns of a HELP.TXT line
 
 class HelpTextReader {
   public:

@@ -1,5 +1,7 @@
 #include "helpdb/hue_code.h"
 
+#include <algorithm>
+
 namespace tipsmith {
 
 namespace {
@@ -32,25 +34,29 @@ char count_char(int count) {
     return static_cast<char>(count + 32);
 }
 
-// The line's 72 attributes, short input padded with the default.
-std::string full_line(std::string_view hues, std::uint8_t def_attr) {
-    std::string line(hues.substr(0, kLineCells));
-    line.resize(kLineCells, static_cast<char>(def_attr));
-    return line;
-}
-
 }  // namespace
 
-std::string ENCRYPTHUE(std::string_view hues, std::uint8_t DEF_ATTR) {
-    const std::string line = full_line(hues, DEF_ATTR);
+HueCode encode_hue(std::string_view hues, std::uint8_t DEF_ATTR, std::string& code) {
+    char line[kLineCells];
+    const std::size_t given = std::min<std::size_t>(hues.size(), kLineCells);
+    std::copy_n(hues.data(), given, line);
+    std::fill(line + given, line + kLineCells, static_cast<char>(DEF_ATTR));
+
+    HueCode info;
+    code.clear();
+    auto put = [&](char attr) {
+        code += hue_char(attr);
+        info.substituted = info.substituted || attr == 0 || attr == 10;
+    };
     char a = line[0];
     int count = 1;
-    std::string code(1, hue_char(a));
+    put(a);
     for (int i = 1; i < kLineCells; ++i) {
         if (line[i] != a) {
             code += count_char(count);
             a = line[i];
-            code += hue_char(a);
+            put(a);
+            ++info.runs;
             count = 1;
         } else {
             ++count;
@@ -58,10 +64,21 @@ std::string ENCRYPTHUE(std::string_view hues, std::uint8_t DEF_ATTR) {
     }
     if (code.size() == 1) {
         // The raw byte decides, so a default of 13 or 26 also gives "".
-        if (static_cast<unsigned char>(a) == DEF_ATTR) return "";
-        return code + count_char(kLineCells);
+        if (static_cast<unsigned char>(a) == DEF_ATTR) {
+            code.clear();
+            info.substituted = false;
+        } else {
+            code += count_char(kLineCells);
+        }
+        return info;
     }
     if (code.size() % 2 == 1) code += count_char(count);
+    return info;
+}
+
+std::string ENCRYPTHUE(std::string_view hues, std::uint8_t DEF_ATTR) {
+    std::string code;
+    encode_hue(hues, DEF_ATTR, code);
     return code;
 }
 
@@ -77,21 +94,28 @@ std::string DECRYPTHUE(std::string_view hue_field, std::uint8_t DEF_ATTR) {
     return hues;
 }
 
+void decode_hue(std::string_view hue_field, std::uint8_t DEF_ATTR, char (&out)[kLineCells]) {
+    std::string_view code = hue_field;
+    while (!code.empty() && code.back() == ' ') code.remove_suffix(1);
+    int filled = 0;
+    for (std::size_t i = 0; i + 1 < code.size() && filled < kLineCells; i += 2) {
+        int count = static_cast<unsigned char>(code[i + 1]) - 32;
+        if (count <= 0) continue;
+        count = std::min(count, kLineCells - filled);
+        std::fill_n(out + filled, count, attr_of(code[i]));
+        filled += count;
+    }
+    std::fill(out + filled, out + kLineCells, static_cast<char>(DEF_ATTR));
+}
+
 int hue_runs(std::string_view hues, std::uint8_t DEF_ATTR) {
-    const std::string line = full_line(hues, DEF_ATTR);
-    int runs = 1;
-    for (int i = 1; i < kLineCells; ++i)
-        if (line[i] != line[i - 1]) ++runs;
-    return runs;
+    std::string code;
+    return encode_hue(hues, DEF_ATTR, code).runs;
 }
 
 bool hue_needs_substitution(std::string_view hues, std::uint8_t DEF_ATTR) {
-    const std::string line = full_line(hues, DEF_ATTR);
-    bool one_run = hue_runs(line, DEF_ATTR) == 1;
-    if (one_run && static_cast<unsigned char>(line[0]) == DEF_ATTR) return false;
-    for (char c : line)
-        if (c == 0 || c == 10) return true;
-    return false;
+    std::string code;
+    return encode_hue(hues, DEF_ATTR, code).substituted;
 }
 
 }  // namespace tipsmith

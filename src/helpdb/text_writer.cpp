@@ -135,40 +135,51 @@ RewriteResult write_help_text(Runtime& rt, const Progress& progress) {
     const std::string txt_path = resolve_path(hpath + "HELP.TXT");
     BesideText out(txt_path);
     RewriteResult result;
-    std::string line;
+    std::string line(kHelpTextLine + 2, ' ');
+    line[kHelpTextLine] = '\r';
+    line[kHelpTextLine + 1] = '\n';
+    std::string hue;
+    char hues[kLineCells];
+    // The counter shows on screen only when the console presents, so it is
+    // written before each present and for the last record.
+    auto show_count = [&] {
+        rt.con.say_picture(23, 33, static_cast<double>(result.lines), "99,999");
+    };
     for (long r = first; first > 0 && r <= count; ++r) {
         std::string_view rec = db.read(static_cast<std::uint32_t>(r));
         if (!visible(rec)) continue;
         ++result.lines;
-        rt.con.say_picture(23, 33, static_cast<double>(result.lines), "99,999");
-        if (result.lines % kPresentStep == 0) rt.con.present();
+        if (result.lines % kPresentStep == 0) {
+            show_count();
+            rt.con.present();
+        }
         if (progress) progress(result.lines, total);
 
         std::string_view cells = rec.substr(text.offset, std::min(text.len, kHelpTextField));
-        std::string hues;
-        line.clear();
+        const int n = static_cast<int>(cells.size() / 2);
         bool char_moved = false;
-        for (std::size_t i = 0; i + 1 < cells.size(); i += 2) {
-            line += printable(cells[i], char_moved);
-            hues += cells[i + 1];
+        for (int i = 0; i < n; ++i) {
+            line[i] = printable(cells[2 * i], char_moved);
+            hues[i] = cells[2 * i + 1];
         }
-        line.resize(kLineCells, ' ');
-        line += rec.substr(codes.offset, codes.len).substr(0, kPrintcodesWidth);
-        line.resize(kHueColumn, ' ');
-        std::string hue = ENCRYPTHUE(hues, def_attr);
+        std::fill(line.begin() + n, line.begin() + kLineCells, ' ');
+        std::string_view pc = rec.substr(codes.offset, codes.len).substr(0, kPrintcodesWidth);
+        std::copy(pc.begin(), pc.end(), line.begin() + kPrintcodesColumn);
+        std::fill(line.begin() + kPrintcodesColumn + pc.size(), line.begin() + kHueColumn, ' ');
+
+        const HueCode info = encode_hue(std::string_view(hues, n), def_attr, hue);
         if (hue.size() > static_cast<std::size_t>(kHueWidth)) {
             hue.resize(kHueWidth);
-            result.notices.push_back(
-                {result.lines, LineNotice::kColoursCut, hue_runs(hues, def_attr)});
+            result.notices.push_back({result.lines, LineNotice::kColoursCut, info.runs});
         }
-        if (hue_needs_substitution(hues, def_attr))
+        if (info.substituted)
             result.notices.push_back({result.lines, LineNotice::kAttributeMoved, 0});
         if (char_moved) result.notices.push_back({result.lines, LineNotice::kCharacterMoved, 0});
-        line += hue;
-        line.resize(kHelpTextLine, ' ');
-        line += "\r\n";
+        std::copy(hue.begin(), hue.end(), line.begin() + kHueColumn);
+        std::fill(line.begin() + kHueColumn + hue.size(), line.begin() + kHelpTextLine, ' ');
         out.add(line);
     }
+    if (result.lines > 0) show_count();
     db.close();
 
     if (FILE(txt_path)) {

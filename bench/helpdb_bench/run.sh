@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Whole-process timings of `tipsmith compile`, `tipsmith rewrite` and a
+# re-tagging pass on a 999-topic help text of 8,940 lines, each against
+# copying its HELP.TXT and HELP.DAT with one cat; medians by hyperfine, peak
+# memory by /usr/bin/time -v. Bounds: 3 x the cat copy, 16 MB.
+#
+# usage: bench/helpdb_bench/run.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+BUILD=$(cd "${1:-$HERE/../../build}" && pwd)
+RUNS=${2:-100}
+TIPSMITH=$BUILD/bin/tipsmith
+RETAG=$BUILD/bench/retag_pass
+for f in "$TIPSMITH" "$RETAG"; do
+    [ -x "$f" ] || { echo "missing $f: build the tipsmith and retag_pass targets" >&2; exit 1; }
+done
+
+WORK=$(mktemp -d /tmp/helpdb_bench.XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+python3 "$HERE/make_help_text.py" HELP.TXT
+"$TIPSMITH" compile
+printf '\161\136\177\157\077\176\007\032' > pal126   # the built-in palette
+printf '\161\136\177\157\077\037\007\032' > pal31    # help body 31
+cat > flip.sh <<'FLIP'
+if cmp -s palette.hlp pal126; then cp pal31 palette.hlp; else cp pal126 palette.hlp; fi
+FLIP
+ls -l HELP.TXT HELP.DAT
+
+hyperfine --warmup 5 --runs "$RUNS" --export-json times.json \
+    --command-name "cat copy" --prepare true "cat HELP.TXT HELP.DAT > copy.out" \
+    --command-name "compile" --prepare true "$TIPSMITH compile" \
+    --command-name "rewrite" --prepare true "$TIPSMITH rewrite" \
+    --command-name "re-tag" --prepare "sh flip.sh" "$RETAG ./" >/dev/null
+
+peak_kb() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident/ {print $2}'; }
+sh flip.sh
+declare -A PEAK=(
+    ["cat copy"]=$(peak_kb sh -c 'cat HELP.TXT HELP.DAT > copy.out')
+    [compile]=$(peak_kb "$TIPSMITH" compile)
+    [rewrite]=$(peak_kb "$TIPSMITH" rewrite)
+    [re-tag]=$(peak_kb "$RETAG" ./)
+)
+cat > peaks.txt <<PEAKS
+$(for k in "${!PEAK[@]}"; do echo "$k=${PEAK[$k]}"; done)
+PEAKS
+
+python3 - <<'PY'
+import json
+peaks = dict(l.strip().split("=") for l in open("peaks.txt") if "=" in l)
+res = {r["command"]: r for r in json.load(open("times.json"))["results"]}
+base = res["cat copy"]["median"]
+print(f"{'':10} {'median ms':>10} {'x cat':>7} {'peak MB':>8}  bound")
+for name in ["cat copy", "compile", "rewrite", "re-tag"]:
+    m = res[name]["median"]
+    mb = int(peaks[name]) / 1024
+    ok = "" if name == "cat copy" else ("ok" if m <= 3 * base and mb <= 16 else "OVER")
+    print(f"{name:10} {m * 1000:10.2f} {m / base:7.2f} {mb:8.1f}  {ok}")
+PY
