@@ -11,8 +11,9 @@ BUILD=$(cd "${1:-$HERE/../../build}" && pwd)
 RUNS=${2:-100}
 TIPSMITH=$BUILD/bin/tipsmith
 RETAG=$BUILD/bench/retag_pass
-for f in "$TIPSMITH" "$RETAG"; do
-    [ -x "$f" ] || { echo "missing $f: build the tipsmith and retag_pass targets" >&2; exit 1; }
+STEPWISE=$BUILD/bench/work_table_compile
+for f in "$TIPSMITH" "$RETAG" "$STEPWISE"; do
+    [ -x "$f" ] || { echo "missing $f: build tipsmith, retag_pass, work_table_compile" >&2; exit 1; }
 done
 
 WORK=$(mktemp -d /tmp/helpdb_bench.XXXXXX)
@@ -31,15 +32,17 @@ hyperfine --warmup 5 --runs "$RUNS" --export-json times.json \
     --command-name "cat copy" --prepare true "cat HELP.TXT HELP.DAT > copy.out" \
     --command-name "compile" --prepare true "$TIPSMITH compile" \
     --command-name "rewrite" --prepare true "$TIPSMITH rewrite" \
-    --command-name "re-tag" --prepare "sh flip.sh" "$RETAG ./" >/dev/null
+    --command-name "re-tag" --prepare "sh flip.sh" "$RETAG ./" \
+    --command-name "work tables" --prepare true "$STEPWISE ./" >/dev/null 2>hyperfine.log ||
+    { cat hyperfine.log >&2; exit 1; }
 
 peak_kb() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident/ {print $2}'; }
-sh flip.sh
 declare -A PEAK=(
     ["cat copy"]=$(peak_kb sh -c 'cat HELP.TXT HELP.DAT > copy.out')
     [compile]=$(peak_kb "$TIPSMITH" compile)
     [rewrite]=$(peak_kb "$TIPSMITH" rewrite)
-    [re-tag]=$(peak_kb "$RETAG" ./)
+    [re-tag]=$(sh flip.sh && peak_kb "$RETAG" ./)
+    ["work tables"]=$(peak_kb "$STEPWISE" ./)
 )
 cat > peaks.txt <<PEAKS
 $(for k in "${!PEAK[@]}"; do echo "$k=${PEAK[$k]}"; done)
@@ -50,10 +53,12 @@ import json
 peaks = dict(l.strip().split("=") for l in open("peaks.txt") if "=" in l)
 res = {r["command"]: r for r in json.load(open("times.json"))["results"]}
 base = res["cat copy"]["median"]
-print(f"{'':10} {'median ms':>10} {'x cat':>7} {'peak MB':>8}  bound")
-for name in ["cat copy", "compile", "rewrite", "re-tag"]:
+print(f"{'':11} {'median ms':>10} {'x cat':>7} {'peak MB':>8}  bound")
+for name in ["cat copy", "compile", "rewrite", "re-tag", "work tables"]:
     m = res[name]["median"]
-    mb = int(peaks[name]) / 1024
-    ok = "" if name == "cat copy" else ("ok" if m <= 3 * base and mb <= 16 else "OVER")
-    print(f"{name:10} {m * 1000:10.2f} {m / base:7.2f} {mb:8.1f}  {ok}")
+    bounded = name in ("compile", "rewrite", "re-tag")
+    mb = int(peaks[name]) / 1024 if name in peaks else float("nan")
+    ok = ("ok" if m <= 3 * base and mb <= 16 else "OVER") if bounded else ""
+    print(f"{name:11} {m * 1000:10.2f} {m / base:7.2f} {mb:8.1f}  {ok}")
+print("(work tables: the compiler step by step through helpshel/helptmp1/helptmp2, for comparison)")
 PY

@@ -9,6 +9,7 @@
 #include "help_dir.h"
 #include "helpdb/help_dat.h"
 #include "platform/console/system_error.h"
+#include "work_table_makehelp.h"
 
 namespace tipsmith {
 namespace {
@@ -300,6 +301,47 @@ TEST(Makehelp, ErrorsGoThroughTheHandlersWhenCalledGuarded) {
     EXPECT_FALSE(d.rt.guarded([&] { why = MAKEHELP(d.rt); }));
     EXPECT_EQ(router.seen, std::vector<ErrorClass>{ErrorClass::Open});
     EXPECT_FALSE(d.exists("HELP.DAT"));
+}
+
+// The direct path against the compiler done step by step through its work
+// tables: the same records and the same files left behind.
+TEST(Makehelp, MatchesTheWorkTableCompilerRecordForRecord) {
+    std::string mixed = crlf({"pre", " $$Blank column one", heading("T1", "a b c"),
+                              pad("red", 72) + pad("/", 6) + bytes({31, '%', 17, '"', 119, '!'}),
+                              "X$$Other", "#$$#$$odd"});
+    std::string big;
+    for (int t = 1; t <= 40; ++t) {
+        big += heading("Topic " + std::to_string(t), "k" + std::to_string(t)) + "\r\n";
+        for (int l = 0; l < t % 5; ++l)
+            big += pad("line " + std::to_string(l), 72) + "      " +
+                   bytes({47 + l, static_cast<char>(33 + l), 26, '#'}) + "\r\n";
+    }
+    const std::vector<std::pair<const char*, std::string>> texts = {
+        {"two topics", kTwoTopics},
+        {"unix line ends", unix_ends(kTwoTopics)},
+        {"empty", ""},
+        {"no heading", crlf({"abc", "def"})},
+        {"mixed markup", mixed},
+        {"forty topics", big},
+        {"ctrl-z",
+         "#$$A\r\nab\x1a"
+         "cd\r\n"},
+    };
+    for (const auto& [what, text] : texts) {
+        HelpDir direct, stepwise;
+        direct.write("HELP.TXT", text);
+        stepwise.write("HELP.TXT", text);
+        ASSERT_EQ(MAKEHELP(direct.rt), "") << what;
+        EXPECT_EQ(direct.areas.SELECT(), direct.areas.SELECT("HELP")) << what;
+        direct.areas.close_all();
+        testing::work_table_makehelp(stepwise.rt);
+        EXPECT_EQ(stepwise.areas.SELECT(), stepwise.areas.SELECT("HELP")) << what;
+        stepwise.areas.close_all();
+        EXPECT_EQ(direct.records("HELP.DAT"), stepwise.records("HELP.DAT")) << what;
+        EXPECT_EQ(direct.read("HELP.DAT").substr(0, 98), stepwise.read("HELP.DAT").substr(0, 98))
+            << what;
+        EXPECT_EQ(direct.files(), stepwise.files()) << what;
+    }
 }
 
 }  // namespace

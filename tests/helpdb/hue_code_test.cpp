@@ -121,5 +121,19 @@ TEST(HueCode, SubstitutionIsFlaggedOnlyWhereAByteCannotBeWritten) {
     EXPECT_EQ(ENCRYPTHUE(runs({}, 10), 10), "");
 }
 
+TEST(DecodeHue, GivesTheFirstSeventyTwoBytesOfDecrypthue) {
+    std::mt19937 rng(11);
+    for (int trial = 0; trial < 3000; ++trial) {
+        std::string field;
+        int len = static_cast<int>(rng() % 80);
+        for (int i = 0; i < len; ++i) field += static_cast<char>(rng() % 256);
+        if (rng() % 4 == 0) field += "   ";
+        char out[kLineCells];
+        decode_hue(field, kDef, out);
+        ASSERT_EQ(std::string(out, kLineCells), DECRYPTHUE(field, kDef).substr(0, kLineCells))
+            << ::testing::PrintToString(field);
+    }
+}
+
 }  // namespace
 }  // namespace tipsmith

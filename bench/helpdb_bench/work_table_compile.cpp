@@ -1,0 +1,36 @@
+// The compiler run step by step through its work tables, as a whole process
+// on the help directory given: what the direct path of MAKEHELP is measured
+// against.
+#include <iostream>
+
+#include "colours/palette.h"
+#include "helpdb/help_dat.h"
+#include "platform/console/console.h"
+#include "platform/console/scripted_backend.h"
+#include "platform/tables/work_areas.h"
+#include "runtime/runtime.h"
+#include "work_table_makehelp.h"
+
+int main(int argc, char** argv) {
+    using namespace tipsmith;
+    if (argc != 2) {
+        std::cerr << "usage: work_table_compile HELP_DIR/\n";
+        return 2;
+    }
+    ScriptedBackend backend;
+    Console con(backend);
+    WorkAreas areas;
+    areas.set_deleted_hidden(true);
+    Runtime rt(con, areas);
+    rt.settings.HPATH = argv[1];
+    try {
+        DISKATTRIB(rt, "R", false);
+        testing::work_table_makehelp(rt);
+        areas.close_all();
+        MIXHEAD(rt, "help.dat", true);
+    } catch (const SystemError& e) {
+        std::cerr << "work_table_compile: " << e.info << ": " << e.d1 << "\n";
+        return 1;
+    }
+    return 0;
+}
