@@ -1,0 +1,54 @@
+#include "viewer/host_options.h"
+
+#include <gtest/gtest.h>
+
+namespace tipsmith {
+namespace {
+
+struct Want {
+    bool MONO = false;
+    std::string HPATH;
+    bool EXPLODE = true;
+    double EXPL_IN = 1, EXPL_DL = 5;
+    bool SHADOW = true;
+    bool NO_FRAGMEN = false;
+};
+
+TEST(HostOptions, ReadLikeTheUtilityReadsThem) {
+    struct Case {
+        std::vector<std::string> words;
+        bool colour;
+        Want want;
+    };
+    const Case cases[] = {
+        {{}, true, {}},
+        {{}, false, {.MONO = true}},
+        {{"path=help/"}, true, {.HPATH = "HELP/"}},
+        {{"PATHS"}, true, {}},
+        {{"frag=off", "MONO=on"}, true, {.MONO = true, .NO_FRAGMEN = true}},
+        {{"MONO=OFF"}, false, {}},
+        {{"EXPLINCR=3", "EXPLSPEED=0"}, true, {.EXPL_IN = 3, .EXPL_DL = 0}},
+        {{"EXPLINCR=x", "EXPLSPEED=-2.5z"}, true, {.EXPL_IN = 0, .EXPL_DL = -2.5}},
+        {{"SHADOW=OFFICE", "EXPLODE=OFF"}, true, {.EXPLODE = false, .SHADOW = false}},
+        {{"SHADOW="}, true, {}},
+        {{"XFRAG=OFF"}, true, {.NO_FRAGMEN = true}},
+        {{"a b", "c", "d", "e", "f", "g", "h", "i", "j", "PATH=late/"}, true, {}},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "PATH=tenth/"}, true, {.HPATH = "TENTH/"}},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const auto& w : c.words) trace += w + " ";
+        SCOPED_TRACE(trace);
+        const Settings s = read_help_options(c.words, c.colour);
+        EXPECT_EQ(s.MONO, c.want.MONO);
+        EXPECT_EQ(s.HPATH, c.want.HPATH);
+        EXPECT_EQ(s.EXPLODE, c.want.EXPLODE);
+        EXPECT_EQ(s.EXPL_IN, c.want.EXPL_IN);
+        EXPECT_EQ(s.EXPL_DL, c.want.EXPL_DL);
+        EXPECT_EQ(s.SHADOW, c.want.SHADOW);
+        EXPECT_EQ(s.NO_FRAGMEN, c.want.NO_FRAGMEN);
+    }
+}
+
+}  // namespace
+}  // namespace tipsmith
