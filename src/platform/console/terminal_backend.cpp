@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
@@ -19,9 +20,6 @@
 
 namespace tipsmith {
 namespace {
-
-// What an untouched curses window holds: a blank in pair 0, white on black.
-constexpr Cell kBlank{' ', 0x07};
 
 // A scroll of whole rows costs a few control sequences (about 30 bytes)
 // where redrawing costs a few bytes per cell: it pays when it saves more
@@ -67,7 +65,7 @@ TerminalBackend::TerminalBackend(std::unique_ptr<TerminalSession> session)
     : session_(std::move(session)) {
     set_up_colours();
     keys_ = terminal_key_table();
-    for (auto& row : shown_.cells) row.fill(kBlank);
+    forget_shown();
     too_small_ = LINES < kRows || COLS < kCols;
 }
 
@@ -76,14 +74,20 @@ TerminalBackend::~TerminalBackend() = default;
 void TerminalBackend::set_up_colours() {
     depth_ = ColourDepth::Mono;
     if (!has_colors() || start_color() != OK) return;
-    if (COLORS >= 16 && COLOR_PAIRS > pair_count(ColourDepth::Sixteen))
+    if (COLORS >= 16 && COLOR_PAIRS >= pair_count(ColourDepth::Sixteen))
         depth_ = ColourDepth::Sixteen;
     else if (COLORS >= 8 && COLOR_PAIRS >= pair_count(ColourDepth::Eight))
         depth_ = ColourDepth::Eight;
     else
         return;
-    // Pair 0 is painted white on black, whatever the terminal's own default is.
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    if (depth_ == ColourDepth::Sixteen)
+        // Blanks in the terminal's default colours need no painting on
+        // terminals without back-colour erase (tmux, screen); no cell of
+        // ours uses them.
+        use_default_colors();
+    else
+        // Pair 0 is painted white on black, whatever the terminal's own default is.
+        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     for (int p = 1; p < pair_count(depth_); ++p) {
         PairColours pc = pair_colours(p, depth_);
         init_pair(static_cast<short>(p), pc.fg, pc.bg);
@@ -112,13 +116,8 @@ void TerminalBackend::present(const Screen& screen) {
         if (!message_shown_) show_size_message();
         return;
     }
-    apply_scrolls();
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kCols; ++c)
-            if (screen.cells[r][c] != shown_.cells[r][c]) {
-                put_cell(r, c, screen.cells[r][c]);
-                shown_.cells[r][c] = screen.cells[r][c];
-            }
+    apply_scrolls(screen);
+    for (int r = 0; r < kRows; ++r) draw_row(r, screen);
     place_cursor(screen);
     update();
 }
@@ -149,6 +148,9 @@ void TerminalBackend::note_scroll(int top, int left, int bottom, int right, int 
 // beside the rectangle too; it pays when fewer of those have to be put back
 // than cells inside would have to be redrawn without it.
 bool TerminalBackend::full_width_scroll_pays(const Scroll& s) const {
+    auto same = [&](int r1, int r2, int c) {
+        return !stale_[r1][c] && !stale_[r2][c] && shown_.cells[r1][c] == shown_.cells[r2][c];
+    };
     int inner = 0, outer = 0;
     for (int r = s.top; r <= s.bottom; ++r) {
         int from = r + s.lines;
@@ -156,8 +158,8 @@ bool TerminalBackend::full_width_scroll_pays(const Scroll& s) const {
         for (int c = 0; c < kCols; ++c) {
             bool inside = c >= s.left && c <= s.right;
             if (exposed) {
-                if (!inside && shown_.cells[r][c] != kBlank) ++outer;
-            } else if (shown_.cells[r][c] != shown_.cells[from][c]) {
+                if (!inside) ++outer;
+            } else if (!same(r, from, c)) {
                 ++(inside ? inner : outer);
             }
         }
@@ -165,10 +167,31 @@ bool TerminalBackend::full_width_scroll_pays(const Scroll& s) const {
     return outer + kScrollCostInCells < inner;
 }
 
+// Whether most rows the scroll moves arrive whole, beside the rectangle too:
+// then curses finds the scroll by itself when it compares the rows, at no
+// extra cost.
+bool TerminalBackend::curses_sees(const Scroll& s, const Screen& target) const {
+    int moved = 0, whole = 0;
+    for (int r = s.top; r <= s.bottom; ++r) {
+        int from = r + s.lines;
+        if (from < s.top || from > s.bottom) continue;
+        ++moved;
+        if (stale_[from].none() && target.cells[r] == shown_.cells[from]) ++whole;
+    }
+    return whole * 2 >= moved;
+}
+
 // Scrolls what the terminal shows, so that curses sees rows that moved whole
-// and uses the terminal's scroll; the cells that differ are drawn afterwards.
-void TerminalBackend::apply_scrolls() {
+// and uses the terminal's scroll. Rows the scrolls bring in get their new
+// contents at once (saving the clearing of them); the cells that differ
+// elsewhere are drawn afterwards.
+void TerminalBackend::apply_scrolls(const Screen& target) {
+    if (scrolls_.size() == 1 && curses_sees(scrolls_.front(), target)) {
+        scrolls_.clear();
+        return;
+    }
     bool moved = false;
+    std::array<bool, kRows> exposed{};
     for (const Scroll& s : scrolls_) {
         if (!full_width_scroll_pays(s)) continue;
         wsetscrreg(stdscr, s.top, s.bottom);
@@ -176,18 +199,40 @@ void TerminalBackend::apply_scrolls() {
         wscrl(stdscr, s.lines);
         scrollok(stdscr, FALSE);
         wsetscrreg(stdscr, 0, LINES - 1);
-        Screen before = shown_;
+        const Screen before = shown_;
+        const auto stale_before = stale_;
+        const std::array<bool, kRows> was_exposed = exposed;
         for (int r = s.top; r <= s.bottom; ++r) {
             int from = r + s.lines;
-            if (from < s.top || from > s.bottom)
-                shown_.cells[r].fill(kBlank);
-            else
+            bool in = from >= s.top && from <= s.bottom;
+            if (in) {
                 shown_.cells[r] = before.cells[from];
+                stale_[r] = stale_before[from];
+            } else {
+                stale_[r].set();  // the window's background
+            }
+            exposed[r] = !in || was_exposed[from];
         }
         moved = true;
     }
     scrolls_.clear();
-    if (moved) update();
+    if (!moved) return;
+    for (int r = 0; r < kRows; ++r)
+        if (exposed[r]) draw_row(r, target);
+    update();
+}
+
+void TerminalBackend::draw_row(int row, const Screen& target) {
+    for (int c = 0; c < kCols; ++c)
+        if (stale_[row][c] || target.cells[row][c] != shown_.cells[row][c]) {
+            put_cell(row, c, target.cells[row][c]);
+            shown_.cells[row][c] = target.cells[row][c];
+            stale_[row][c] = false;
+        }
+}
+
+void TerminalBackend::forget_shown() {
+    for (auto& row : stale_) row.set();
 }
 
 void TerminalBackend::show_size_message() {
@@ -215,7 +260,7 @@ void TerminalBackend::on_resize() {
     message_shown_ = false;
     scrolls_.clear();
     werase(stdscr);
-    for (auto& row : shown_.cells) row.fill(kBlank);
+    forget_shown();
     clearok(curscr, TRUE);
     if (too_small_)
         show_size_message();

@@ -6,6 +6,19 @@
 // message instead of the screen and keys are not delivered; the screen comes
 // back when the terminal grows. A terminal that goes away during a key wait
 // ends the program (ProgramExit with status 1).
+//
+// A program owns one for its whole run:
+//
+//   std::string error;
+//   auto terminal = TerminalBackend::open(&error);
+//   if (!terminal) { std::fprintf(stderr, "tipsmith: %s\n", error.c_str()); return 1; }
+//   Console console(*terminal);
+//   ... run; ProgramExit and SystemError are caught above this point ...
+//   // leaving scope (or exit(), a signal, an uncaught exception) restores the terminal
+//
+// Call restore() before writing to stderr while the backend is still alive.
+#include <array>
+#include <bitset>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,7 +69,11 @@ class TerminalBackend final : public Backend {
     void set_up_colours();
     void put_cell(int row, int col, Cell cell);
     bool full_width_scroll_pays(const Scroll& s) const;
-    void apply_scrolls();
+    bool curses_sees(const Scroll& s, const Screen& target) const;
+    void apply_scrolls(const Screen& target);
+    void draw_row(int row, const Screen& target);
+    // Marks every cell as holding the window's background, none of ours.
+    void forget_shown();
     void place_cursor(const Screen& screen);
     void on_resize();
     void resize_to_terminal();
@@ -75,7 +92,10 @@ class TerminalBackend final : public Backend {
     std::string pending_;  // bytes read and not yet decoded
     Screen model_;         // the last screen presented
     bool have_model_ = false;
-    Screen shown_;  // what the curses window holds in the 80 x 25 area
+    // What the curses window holds in the 80 x 25 area; a stale cell holds
+    // the window's background (after an erase or a scroll), not a cell of ours.
+    Screen shown_;
+    std::array<std::bitset<kCols>, kRows> stale_;
     std::vector<Scroll> scrolls_;
     bool too_small_ = false;
     bool message_shown_ = false;

@@ -9,7 +9,7 @@ namespace tipsmith {
 enum class ColourDepth { Mono, Eight, Sixteen };
 
 struct CellStyle {
-    short pair = 0;  // colour pair; 0 is white on black
+    short pair = 0;  // colour pair
     bool bold = false;
     bool blink = false;
     bool reverse = false;
@@ -24,8 +24,9 @@ struct PairColours {
 // The ANSI number of a PC colour number (0-15).
 short ansi_colour(int pc_colour, ColourDepth depth);
 CellStyle cell_style(std::uint8_t attr, ColourDepth depth);
-// Pairs 1 .. pair_count()-1 must be initialised with pair_colours(); pair 0
-// is the terminal's pair for white on black.
+// Pairs 1 .. pair_count()-1 must be initialised with pair_colours(). Pair 0
+// is the terminal's default colours with 16 colours (never used for a cell)
+// and white on black with 8.
 int pair_count(ColourDepth depth);
 PairColours pair_colours(int pair, ColourDepth depth);
 

@@ -108,6 +108,17 @@ TEST(KeyDecoder, AltLettersAndDigitsAreEscPlusTheCharacter) {
         false);
 }
 
+TEST(KeyDecoder, EveryAltLetterAndDigit) {
+    const KeyTable table = KeyTable::builtin();
+    for (char c : std::string("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNPQRSTUVWXYZ0123456789")) {
+        std::string bytes = std::string("\033") + c;
+        int expected = c >= '0' && c <= '9' ? key::alt_digit(c) : key::alt_letter(c);
+        DecodedKey d = decode_key(bytes, table, false);
+        EXPECT_EQ(d.code, expected) << visible(bytes);
+        EXPECT_EQ(d.length, 2u) << visible(bytes);
+    }
+}
+
 TEST(KeyDecoder, PlainBytesAndTextInput) {
     expect_keys(
         {
