@@ -1,5 +1,6 @@
 #include "shell/hlputil.h"
 
+#include "colours/palette.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
 #include "shell/main_menu.h"
@@ -7,16 +8,6 @@
 #include "shell/version.h"
 
 namespace tipsmith {
-namespace {
-
-// Loads the display attributes from the palette of the help directory.
-void load_palette(Runtime& rt) {
-    // DISKATTRIB("R", false) is not built yet: the display state keeps its
-    // built-in values.
-    (void)rt;
-}
-
-}  // namespace
 
 bool start_up(Runtime& rt, CommandLine& line) {
     Settings& s = rt.settings;
@@ -40,7 +31,7 @@ bool start_up(Runtime& rt, CommandLine& line) {
     rt.OPTLINE = s.MONO ? std::string(8, ' ') : std::string(14, '\xDB');
 
     if (FILE(s.HPATH + "help.dat")) return load_topic_index(rt, false);
-    load_palette(rt);
+    DISKATTRIB(rt, "R", false);
     return false;
 }
 

@@ -106,6 +106,8 @@ TEST_F(StartUp, VersionCursorAndSwitches) {
     EXPECT_EQ(rt.OPTBOX, std::string(8, '\xDB'));
     EXPECT_EQ(rt.OPTLINE, std::string(14, '\xDB'));
     EXPECT_EQ(rt.settings.HPATH, "");
+    // Without a help database the palette is loaded alone (and made when missing).
+    EXPECT_TRUE(exists("palette.hlp"));
 }
 
 struct MissingImage {
