@@ -48,7 +48,7 @@ class TmuxSession {
   public:
     static constexpr int kWaitMs = 5000;
 
-    // Whether tmux can be run here (a test skips without it).
+    // Whether tmux can be run here.
     static bool available();
 
     // Starts argv[0] with its arguments; throws std::runtime_error when tmux fails.
