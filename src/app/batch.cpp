@@ -28,7 +28,10 @@ std::string error_text(const SystemError& e) {
     std::string text = e.info;
     if (!e.d1.empty()) text += ": " + e.d1;
     if (!e.d2.empty()) text += " " + e.d2;
-    if (e.os_error != 0) text += " (" + std::string(std::strerror(e.os_error)) + ")";
+    if (e.neterr)
+        text += " (in use by another process, or read-only)";
+    else if (e.os_error != 0)
+        text += " (" + std::string(std::strerror(e.os_error)) + ")";
     return text;
 }
 
