@@ -1,5 +1,7 @@
 #include "viewer/help_entry.h"
 
+#include <utility>
+
 #include "cells/screen_primitives.h"
 #include "cells/window_effects.h"
 #include "platform/console/keys.h"
@@ -43,6 +45,17 @@ void HELP(Runtime& rt, const std::string& C_P, int, const std::string&) {
         }
         FLASH(rt, e.info.substr(0, 70));
     }
+}
+
+void show_help_topics(Runtime& rt, const std::string& C_P) {
+    std::string kept;
+    std::swap(kept, rt.HLP_VAR);
+    struct Restore {
+        Runtime& rt;
+        std::string& kept;
+        ~Restore() { std::swap(kept, rt.HLP_VAR); }
+    } restore{rt, kept};
+    HELP(rt, C_P, 0, "");
 }
 
 void bind_help_key(Runtime& rt) {

@@ -175,6 +175,26 @@ TEST_F(HelpEntryTest, FromTheColourEditorTheTopicHoldingTheEditedLine) {
     }
 }
 
+TEST_F(HelpEntryTest, TopicListOnAKeyOfTheHost) {
+    load(numbered_topics(5));
+    rt.HLP_VAR = "k3;";
+    testing::paint_caller_screen(con);
+    caller = con.screen();
+    con.SET_KEY(key::F(2),
+                [&](const std::string&, int, const std::string&) { show_help_topics(rt); });
+    backend.keys({key::F(2), key::kDown, key::kEnter, key::kEsc, 'x'});
+    EXPECT_EQ(con.wait_key(), 'x');
+    EXPECT_EQ(rt.HLP_VAR, "k3;");
+    bool menu = false, page2 = false;
+    for (const Screen& s : backend.shots) {
+        menu = menu || menu_shown(s);
+        page2 = page2 || counter(s) == "Help Topic   2 of   5";
+    }
+    EXPECT_TRUE(menu);
+    EXPECT_TRUE(page2);
+    EXPECT_TRUE(con.screen().cells == caller.cells);
+}
+
 struct RecordingRouter : ErrorRouter {
     bool handle(const SystemError& e) override {
         seen.push_back(e.info);

@@ -1,0 +1,304 @@
+// The help viewer in a host application, in a real terminal: host-demo's
+// fields open their own topics on F1, the topic menu and the page look as
+// they should for help texts of several sizes, and Esc gives the host its
+// screen back cell for cell, colours included. A second process holding
+// HELP.DAT brings up the retry box.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tmux_harness.h"
+
+namespace tipsmith::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch help directory with a HELP.TXT of `topics` topics compiled by
+// the utility: topic k is "Topic k" with context key "KEYk." and k + 2 lines.
+class HelpDir {
+  public:
+    explicit HelpDir(int topics) {
+        std::string tmpl = (fs::temp_directory_path() / "ts_host_demo_XXXXXX").string();
+        path_ = ::mkdtemp(tmpl.data());
+        std::ofstream txt(path_ + "/HELP.TXT", std::ios::binary);
+        for (int k = 1; k <= topics; ++k) {
+            std::string heading = "#$$Topic " + std::to_string(k);
+            heading.resize(38, ' ');
+            txt << heading << "KEY" << k << ".\r\n";
+            for (int l = 1; l <= k + 2; ++l) txt << "  Line " << l << " of topic " << k << "\r\n";
+        }
+        txt.close();
+        const std::string cmd =
+            std::string(TIPSMITH_PATH) + " compile PATH=" + path_ + "/ >/dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    ~HelpDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// Holds a file with an exclusive lock from a process of its own.
+class LockHolder {
+  public:
+    explicit LockHolder(const std::string& file) {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int fd = ::open(file.c_str(), O_RDWR);
+            ::flock(fd, LOCK_EX);
+            (void)!::write(ready[1], "x", 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char c;
+        (void)!::read(ready[0], &c, 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~LockHolder() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// One cell of a row captured with escapes: its character and, as SGR
+// numbers, its colours. A blank's foreground is never seen, and terminals
+// clear blanks with the background alone, so it counts as 0.
+struct ShownCell {
+    std::string ch;
+    int fg = 39, bg = 49;
+    bool operator==(const ShownCell&) const = default;
+};
+
+std::vector<ShownCell> shown_cells(const std::string& row) {
+    std::vector<ShownCell> cells;
+    int fg = 39, bg = 49;
+    for (std::size_t i = 0; i < row.size();) {
+        if (row[i] == '\x1b' && i + 1 < row.size() && row[i + 1] == '[') {
+            const std::size_t end = row.find('m', i);
+            if (end == std::string::npos) break;
+            std::vector<int> params;
+            const std::string p = row.substr(i + 2, end - i - 2);
+            for (std::size_t a = 0; a <= p.size();) {
+                std::size_t b = p.find(';', a);
+                if (b == std::string::npos) b = p.size();
+                params.push_back(b > a ? std::atoi(p.substr(a, b - a).c_str()) : 0);
+                a = b + 1;
+            }
+            for (std::size_t k = 0; k < params.size(); ++k) {
+                const int v = params[k];
+                if (v == 0) {
+                    fg = 39, bg = 49;
+                } else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97) || v == 39) {
+                    fg = v;
+                } else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107) || v == 49) {
+                    bg = v;
+                } else if ((v == 38 || v == 48) && k + 2 < params.size() && params[k + 1] == 5) {
+                    (v == 38 ? fg : bg) = 1000 + params[k + 2];
+                    k += 2;
+                }
+            }
+            i = end + 1;
+            continue;
+        }
+        std::size_t len = 1;
+        const unsigned char c = static_cast<unsigned char>(row[i]);
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
+        const std::string ch = row.substr(i, len);
+        cells.push_back({ch, ch == " " ? 0 : fg, bg});
+        i += len;
+    }
+    return cells;
+}
+
+// The whole screen as cells; rows are compared as tmux gives them.
+std::vector<std::vector<ShownCell>> screen_cells(const TmuxSession& s) {
+    std::vector<std::vector<ShownCell>> out;
+    for (int r = 0; r < 25; ++r) out.push_back(shown_cells(s.capture_row(r, true)));
+    return out;
+}
+
+// `n` characters of a row from column `col`.
+std::string text(const TmuxSession& s, int row, int col, int n) {
+    std::vector<ShownCell> cells = shown_cells(s.capture_row(row));
+    cells.resize(80, ShownCell{" "});
+    std::string out;
+    for (int c = col; c < col + n && c < 80; ++c) out += cells[c].ch;
+    return out;
+}
+
+// Waits until the screen shows `text` again (help has closed), then
+// compares it with `cells` cell for cell.
+void expect_screen_back(const TmuxSession& s, const std::string& text,
+                        const std::vector<std::vector<ShownCell>>& cells) {
+    for (int i = 0; i < 100 && s.capture() != text; ++i) ::usleep(50'000);
+    ASSERT_EQ(s.capture(), text);
+    const auto now = screen_cells(s);
+    for (int r = 0; r < 25; ++r)
+        EXPECT_TRUE(now[r] == cells[r]) << "row " << r << "\n" << s.capture(true);
+}
+
+class HostDemo : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!TmuxSession::available()) GTEST_SKIP() << "no tmux";
+    }
+    // host-demo on the help in `dir` (its own compiled help by default),
+    // waiting for the order form.
+    std::unique_ptr<TmuxSession> start(const std::string& dir,
+                                       std::vector<std::string> words = {}) {
+        std::vector<std::string> argv = {HOST_DEMO_PATH, "PATH=" + dir + "/"};
+        argv.insert(argv.end(), words.begin(), words.end());
+        auto s = std::make_unique<TmuxSession>(argv);
+        EXPECT_TRUE(s->wait_for_text("Context key HLP_VAR = CUST_ID")) << s->capture();
+        return s;
+    }
+    static std::string own_help() {
+        return fs::path(HOST_DEMO_PATH).parent_path().parent_path() / "host-demo";
+    }
+};
+
+TEST_F(HostDemo, F1OnAFieldOpensItsTopicAndEscGivesTheScreenBack) {
+    auto s = start(own_help());
+    s->send_text("4711");
+    ASSERT_TRUE(s->wait_for_text("4711")) << s->capture();
+    const std::string before = s->capture();
+    const auto before_cells = screen_cells(*s);
+    s->send_keys({"F1"});
+    ASSERT_TRUE(s->wait_for_row(4, "  ║ Customer number")) << s->capture();
+    EXPECT_NE(s->capture_row(4).find("Help Topic   2 of  10 ║"), std::string::npos);
+    EXPECT_NE(s->capture_row(7).find("The customer's number, up to six digits"), std::string::npos);
+    s->send_keys({"Escape"});
+    expect_screen_back(*s, before, before_cells);
+
+    // Two fields on, F1 shows that field's topic.
+    s->send_keys({"Tab", "Tab"});
+    ASSERT_TRUE(s->wait_for_text("HLP_VAR = CUST_ADDR")) << s->capture();
+    s->send_keys({"F1"});
+    ASSERT_TRUE(s->wait_for_row(4, "  ║ Delivery address")) << s->capture();
+    s->send_keys({"Escape", "Escape"});
+    ASSERT_TRUE(s->wait_exit()) << s->capture();
+    EXPECT_EQ(s->exit_status(), 0);
+    EXPECT_EQ(s->tty_restored(), true);
+}
+
+TEST_F(HostDemo, LongTopicScrollsWithItsScrollBar) {
+    auto s = start(own_help());
+    for (int i = 0; i < 5; ++i) s->send_keys({"Tab"});
+    ASSERT_TRUE(s->wait_for_text("HLP_VAR = LINE_PROD")) << s->capture();
+    s->send_keys({"F1"});
+    ASSERT_TRUE(s->wait_for_row(4, "  ║ Product code")) << s->capture();
+    ASSERT_TRUE(s->wait_for_row(19, "Use <↓> or <↑> to display the rest of the current Topic,"))
+        << s->capture();
+    EXPECT_EQ(text(*s, 19, 12, 5), "Use <");
+    auto bar = [&] {
+        std::string b;
+        for (int r = 6; r <= 17; ++r) {
+            const std::string row = s->capture_row(r);
+            b += row.size() > 3 && row.substr(row.size() - 3) == "▓" ? '#' : '.';
+        }
+        return b;
+    };
+    EXPECT_EQ(bar(), "########....");
+    for (int i = 0; i < 5; ++i) s->send_keys({"Down"});
+    ASSERT_TRUE(
+        s->wait_for_row(17, "  ║   Scroll with the Up and Down keys to read all of this topic."))
+        << s->capture();
+    EXPECT_EQ(bar(), "....########");
+    s->send_keys({"PageDown"});
+    ASSERT_TRUE(s->wait_for_row(4, "  ║ Quantity")) << s->capture();
+    s->send_keys({"Escape", "Escape"});
+    ASSERT_TRUE(s->wait_exit()) << s->capture();
+}
+
+TEST_F(HostDemo, MenusForFiveAndForTwentyTopics) {
+    struct Case {
+        int topics, bottom;
+    };
+    for (const Case c : {Case{5, 14}, Case{20, 22}}) {
+        SCOPED_TRACE(c.topics);
+        HelpDir dir(c.topics);
+        auto s = start(dir.path());  // no topic holds CUST_ID: F1 opens the menu
+        s->send_keys({"F1"});
+        ASSERT_TRUE(s->wait_for_row(3, "║             HELP TOPICS            ║")) << s->capture();
+        EXPECT_EQ(text(*s, 3, 21, 38), "║             HELP TOPICS            ║");
+        EXPECT_EQ(text(*s, 2, 21, 38), "╔════════════════════════════════════╗");
+        EXPECT_EQ(text(*s, 4, 21, 38), "╟────────────────────────────────────╢");
+        EXPECT_EQ(text(*s, c.bottom - 4, 21, 38), "╟────────────────────────────────────╢");
+        EXPECT_EQ(text(*s, c.bottom - 1, 21, 38), "║    <Esc> to finish using Help.     ║");
+        EXPECT_EQ(text(*s, c.bottom, 21, 38), "╚════════════════════════════════════╝");
+        const int list_rows = c.bottom - 9;
+        EXPECT_EQ(text(*s, 5 + list_rows - 1, 22, 9),
+                  "Topic " + std::to_string(list_rows) + std::string(list_rows < 10 ? 2 : 1, ' '))
+            << s->capture();
+        // The last topic, then paging with the topic counter.
+        s->send_keys({"C-PageDown", "Enter"});
+        const std::string last = std::to_string(c.topics);
+        std::string counter = "Help Topic " + std::string(3 - last.size(), ' ') + last + " of " +
+                              std::string(3 - last.size(), ' ') + last;
+        ASSERT_TRUE(s->wait_for_text(counter)) << s->capture();
+        s->send_keys({"PageDown"});
+        ASSERT_TRUE(s->wait_for_text("End of help text")) << s->capture();
+        // The notice stays a second (a key would end it and be used up).
+        ASSERT_TRUE(s->wait_for_row(20, "<PgDn> next Topic")) << s->capture();
+        s->send_keys({"PageUp"});
+        const std::string before = std::to_string(c.topics - 1);
+        ASSERT_TRUE(s->wait_for_text("Help Topic " + std::string(3 - before.size(), ' ') + before))
+            << s->capture();
+        s->send_keys({"M-F1"});
+        ASSERT_TRUE(s->wait_for_text("HELP TOPICS")) << s->capture();
+        s->send_keys({"Escape"});
+        ASSERT_TRUE(s->wait_for_text("Context key HLP_VAR = CUST_ID")) << s->capture();
+        s->send_keys({"Escape"});
+        ASSERT_TRUE(s->wait_exit()) << s->capture();
+    }
+}
+
+TEST_F(HostDemo, HeldDatabaseBringsUpTheRetryBox) {
+    HelpDir dir(3);
+    auto s = start(dir.path());
+    const std::string before = s->capture();
+    const auto before_cells = screen_cells(*s);
+    {
+        LockHolder holder(dir.path() + "/HELP.DAT");
+        s->send_keys({"F1"});
+        ASSERT_TRUE(s->wait_for_text("HELP file unavailable", 12000)) << s->capture();
+        EXPECT_NE(s->capture_row(13).find("Press <Esc> to abort,"), std::string::npos);
+        EXPECT_NE(s->capture_row(14).find("<Spacebar> to try again"), std::string::npos);
+        s->send_keys({"Escape"});
+        expect_screen_back(*s, before, before_cells);
+    }
+    // With the other process gone, help opens again.
+    s->send_keys({"F1"});
+    ASSERT_TRUE(s->wait_for_text("HELP TOPICS")) << s->capture();
+    s->send_keys({"Escape", "Escape"});
+    ASSERT_TRUE(s->wait_exit()) << s->capture();
+}
+
+}  // namespace
+}  // namespace tipsmith::e2e
