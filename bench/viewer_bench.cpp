@@ -1,0 +1,269 @@
+// The help viewer's costs on a 999-topic HELP.DAT (the most the index can
+// number):
+//   ReadWholeHelpDat       reading the whole file once (the yardstick)
+//   OpenHelpToFirstPage/N  F1 to the page of topic N drawn, and back on Esc
+//                          (context key of topic N: 1 best, 999 worst case)
+//   ScrollStep             one Down in a long topic; records/step counts
+//                          the records of HELP.DAT read per step
+//   ScrollStepTerminal     bytes the terminal backend writes for one Down
+//                          (xterm-256color, on a pty: the scroll, the new
+//                          line and the scroll bar), and for drawing one
+//                          such line alone into an unchanged screen
+//
+//   build/bin/viewer_bench [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/console/keys.h"
+#include "platform/console/scripted_backend.h"
+#include "platform/console/terminal_backend.h"
+#include "platform/tables/work_areas.h"
+#include "viewer/help_entry.h"
+#include "viewer/help_viewer.h"
+#include "viewer/index_record.h"
+#include "viewer/topic_index.h"
+
+using namespace tipsmith;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string cells(const std::string& text, std::uint8_t attr = 126) {
+    std::string out;
+    for (int i = 0; i < 72; ++i) {
+        out += i < static_cast<int>(text.size()) ? text[i] : ' ';
+        out += static_cast<char>(i % 9 == 0 ? 0x1F : attr);
+    }
+    return out;
+}
+
+// A help database in the compiled layout: `lines[k]` body lines for topic k.
+void write_help_dat(const std::string& path, const std::vector<int>& lines) {
+    const int n = static_cast<int>(lines.size());
+    const long st_rec = (n + 2) / 19 + 1;
+    std::vector<long> heading;
+    long rec = st_rec + n + 1;
+    for (int l : lines) heading.push_back(rec), rec += 1 + l;
+    std::string list = right_aligned(n, 4) + right_aligned(n, 4);
+    for (int k = 0; k < n; ++k) list += right_aligned(k + 1 < n ? heading[k + 1] : rec, 4);
+    std::vector<std::string> texts;
+    for (std::size_t pos = 0; pos < list.size(); pos += 76) texts.push_back(list.substr(pos, 76));
+    texts.resize(st_rec);
+    for (int k = 0; k < n; ++k) {
+        std::string name = "Topic number " + std::to_string(k + 1);
+        name.resize(35, ' ');
+        texts.push_back(name + right_aligned(heading[k], 4) + right_aligned(k + 1, 3) +
+                        right_aligned(lines[k], 4) + "KEY" + std::to_string(k + 1) + ";");
+    }
+    for (int k = 0; k < n; ++k) {
+        std::string h = "#$$Topic number " + std::to_string(k + 1);
+        h.resize(38, ' ');
+        texts.push_back(cells(h + "KEY" + std::to_string(k + 1) + ";"));
+        for (int l = 1; l <= lines[k]; ++l)
+            texts.push_back(cells("  Line " + std::to_string(l) + " of topic " +
+                                  std::to_string(k + 1) + ", with some words to fill it out."));
+    }
+    WorkAreas wa;
+    wa.create(path, {{"TEXT", 'C', 144, 0}, {"PRINTCODES", 'C', 6, 0}});
+    for (const std::string& t : texts) {
+        wa.current().APPEND_BLANK();
+        wa.current().REPLACE("TEXT", t);
+    }
+    wa.close_all();
+}
+
+struct Fixture {
+    Fixture() {
+        std::string tmpl = (fs::temp_directory_path() / "ts_viewer_bench_XXXXXX").string();
+        dir = ::mkdtemp(tmpl.data());
+        fs::create_directory(dir + "/big");
+        fs::create_directory(dir + "/long");
+        // 999 topics of 7 lines: 9,044 records, 1.37 MB.
+        write_help_dat(dir + "/big/HELP.DAT", std::vector<int>(999, 7));
+        write_help_dat(dir + "/long/HELP.DAT", {3000, 5});
+    }
+    ~Fixture() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string dir;
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void ReadWholeHelpDat(benchmark::State& state) {
+    const std::string path = fixture().dir + "/big/HELP.DAT";
+    std::vector<char> buf(fs::file_size(path));
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        std::size_t got = 0;
+        while (got < buf.size()) {
+            const ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(buf.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(buf.size()));
+}
+BENCHMARK(ReadWholeHelpDat)->Unit(benchmark::kMicrosecond);
+
+void OpenHelpToFirstPage(benchmark::State& state) {
+    ScriptedBackend backend;
+    Console con(backend);
+    WorkAreas areas;
+    Runtime rt(con, areas);
+    rt.settings.HPATH = fixture().dir + "/big/";
+    LDHELPMU(rt, false);
+    rt.HLP_VAR = "KEY" + std::to_string(state.range(0)) + ";";
+    for (auto _ : state) {
+        backend.keys({key::kF1, key::kEsc});
+        con.INKEY(0);  // the help key
+        HELP(rt, "ORDERS");
+    }
+    if (backend.last_presented.text(4, 4, 13) != "Topic number ")
+        state.SkipWithError("the page was not shown");
+}
+BENCHMARK(OpenHelpToFirstPage)->Arg(1)->Arg(999)->Unit(benchmark::kMicrosecond);
+
+void ScrollStep(benchmark::State& state) {
+    constexpr int kSteps = 2000;
+    ScriptedBackend backend;
+    Console con(backend);
+    WorkAreas areas;
+    Runtime rt(con, areas);
+    rt.settings.HPATH = fixture().dir + "/long/";
+    rt.settings.EXPLODE = false;
+    LDHELPMU(rt, false);
+    rt.HLP_VAR = "KEY1;";
+    const HelpColours colours{"B/W", "GR+/RB", "W+/W,W+/GR", "W+/BG", "GR+/W", 7};
+    auto run = [&](int steps) {
+        backend.keys({key::kF1});
+        backend.keys(std::vector<int>(steps, key::kDown));
+        backend.keys({key::kEsc});
+        con.INKEY(0);
+        HelpViewer v(rt, colours, 1, false);
+        v.run();
+        return v.records_read;
+    };
+    const long opening = run(0);
+    long records = 0;
+    for (auto _ : state) records = run(kSteps) - opening;
+    state.SetItemsProcessed(state.iterations() * kSteps);
+    state.counters["records/step"] = static_cast<double>(records) / kSteps;
+}
+BENCHMARK(ScrollStep)->Unit(benchmark::kMillisecond);
+
+// A pty whose master side is drained and counted by a thread.
+class CountingPty {
+  public:
+    CountingPty() {
+        winsize ws{};
+        ws.ws_row = kRows;
+        ws.ws_col = kCols;
+        ::openpty(&master_, &slave_, nullptr, nullptr, &ws);
+        in_ = ::fdopen(::dup(slave_), "r");
+        out_ = ::fdopen(::dup(slave_), "w");
+        reader_ = std::thread([this] {
+            char buf[4096];
+            while (!stop_) {
+                pollfd fd{master_, POLLIN, 0};
+                if (::poll(&fd, 1, 20) <= 0) continue;
+                const ssize_t n = ::read(master_, buf, sizeof buf);
+                if (n > 0) bytes_ += n;
+            }
+        });
+    }
+    ~CountingPty() {
+        stop_ = true;
+        reader_.join();
+        std::fclose(in_);
+        std::fclose(out_);
+        ::close(slave_);
+        ::close(master_);
+    }
+    long long settled() {
+        long long last = bytes_;
+        for (int quiet = 0; quiet < 3;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            const long long now = bytes_;
+            quiet = now == last ? quiet + 1 : 0;
+            last = now;
+        }
+        return last;
+    }
+    void type(const char* s) { [[maybe_unused]] auto n = ::write(master_, s, std::strlen(s)); }
+    std::FILE* in() const { return in_; }
+    std::FILE* out() const { return out_; }
+
+  private:
+    int master_ = -1, slave_ = -1;
+    std::FILE* in_ = nullptr;
+    std::FILE* out_ = nullptr;
+    std::atomic<long long> bytes_{0};
+    std::atomic<bool> stop_{false};
+    std::thread reader_;
+};
+
+void ScrollStepTerminal(benchmark::State& state) {
+    CountingPty pty;
+    TerminalOptions options;
+    options.in = pty.in();
+    options.out = pty.out();
+    options.term = "xterm-256color";
+    options.process_terminal = false;
+    std::string error;
+    auto terminal = TerminalBackend::open(options, &error);
+    if (!terminal) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Console con(*terminal);
+    WorkAreas areas;
+    Runtime rt(con, areas);
+    rt.settings.HPATH = fixture().dir + "/long/";
+    rt.settings.EXPLODE = false;
+    LDHELPMU(rt, false);
+    rt.HLP_VAR = "KEY1;";
+    std::thread viewer([&] { HELP(rt, "ORDERS"); });
+    pty.settled();
+    long long bytes = 0, steps = 0;
+    for (auto _ : state) {
+        const long long before = pty.settled();
+        pty.type("\033[B");  // Down
+        bytes += pty.settled() - before;
+        ++steps;
+    }
+    pty.type("\033");
+    viewer.join();
+    // The yardstick: one such line drawn alone into an unchanged screen.
+    pty.settled();
+    const long long before = pty.settled();
+    con.RESTSCREEN(17, 4, 17, 75, cells("  Line 2999 of topic 1, with some words to fill it out."));
+    con.present();
+    const long long line = pty.settled() - before;
+    state.counters["bytes/step"] = static_cast<double>(bytes) / static_cast<double>(steps);
+    state.counters["line alone"] = static_cast<double>(line);
+}
+BENCHMARK(ScrollStepTerminal)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
