@@ -73,6 +73,19 @@ TEST_F(HelpEntryTest, ContextKeyOpensItsTopicAndEscGivesEverythingBack) {
     EXPECT_EQ(backend.pending(), 0u);
 }
 
+TEST_F(HelpEntryTest, BackgroundAttributeZeroTonesDownTheWholeScreen) {
+    load(numbered_topics(2));
+    rt.display.HELP_ATTR[6] = 0;  // palette slot 7: black on black
+    rt.HLP_VAR = "k1;";
+    press_f1({key::kEsc});
+    ASSERT_EQ(shot_count(), 1u);
+    for (auto [r, c] : {std::pair{0, 0}, {0, 79}, {24, 0}, {24, 79}, {1, 40}}) {
+        EXPECT_EQ(shot(0).at(r, c).attr, 0) << r << "," << c;
+        EXPECT_EQ(shot(0).at(r, c).ch, caller.at(r, c).ch);
+    }
+    EXPECT_TRUE(con.screen().cells == caller.cells);
+}
+
 TEST_F(HelpEntryTest, ContextSearchThroughWholeEntries) {
     std::vector<testing::TopicSpec> topics = numbered_topics(5);
     topics[3].keys = "zz k2; other";  // k2; also in topic 4: topic 2 comes first
