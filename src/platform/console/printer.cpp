@@ -6,41 +6,25 @@
 namespace tipsmith {
 namespace {
 
-class FileSink : public PrinterSink {
+// A print file (closed with fclose) or the spooler's pipe (closed with
+// pclose, whose status says whether the job was taken).
+class StdioSink : public PrinterSink {
   public:
-    explicit FileSink(std::FILE* f) : f_(f) {}
-    ~FileSink() override { close(); }
+    StdioSink(std::FILE* f, int (*closer)(std::FILE*)) : f_(f), closer_(closer) {}
+    ~StdioSink() override { close(); }
     bool write(std::string_view bytes) override {
         return f_ && std::fwrite(bytes.data(), 1, bytes.size(), f_) == bytes.size();
     }
     bool close() override {
-        if (!f_) return true;
-        bool ok = std::fclose(f_) == 0;
+        if (!f_) return ok_;
+        ok_ = closer_(f_) == 0;
         f_ = nullptr;
-        return ok;
-    }
-
-  private:
-    std::FILE* f_;
-};
-
-class PipeSink : public PrinterSink {
-  public:
-    explicit PipeSink(std::FILE* p) : p_(p) {}
-    ~PipeSink() override { close(); }
-    bool write(std::string_view bytes) override {
-        return p_ && std::fwrite(bytes.data(), 1, bytes.size(), p_) == bytes.size();
-    }
-    bool close() override {
-        if (!p_) return ok_;
-        int status = pclose(p_);
-        p_ = nullptr;
-        ok_ = status == 0;
         return ok_;
     }
 
   private:
-    std::FILE* p_;
+    std::FILE* f_;
+    int (*closer_)(std::FILE*);
     bool ok_ = true;
 };
 
@@ -49,7 +33,7 @@ class PipeSink : public PrinterSink {
 std::unique_ptr<PrinterSink> open_print_file(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return nullptr;
-    return std::make_unique<FileSink>(f);
+    return std::make_unique<StdioSink>(f, &std::fclose);
 }
 
 std::unique_ptr<PrinterSink> open_spooler() {
@@ -57,7 +41,7 @@ std::unique_ptr<PrinterSink> open_spooler() {
     std::signal(SIGPIPE, SIG_IGN);
     std::FILE* p = popen("lp -s 2>/dev/null", "w");
     if (!p) return nullptr;
-    return std::make_unique<PipeSink>(p);
+    return std::make_unique<StdioSink>(p, &pclose);
 }
 
 void PrinterStream::attach(std::unique_ptr<PrinterSink> sink) {
