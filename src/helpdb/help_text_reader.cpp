@@ -16,11 +16,21 @@ namespace {
 constexpr std::size_t kBufferBytes = 64 * 1024;
 
 // The first byte in [from, to) that ends a line or the input or is skipped
-// (CR, LF, 26, NUL), or `to`.
+// (CR, LF, 26, NUL), or `to`. Searched a window at a time, so that a byte
+// the file never holds (a CR in a file of LF line ends) costs one window
+// per line, not the rest of the buffer.
 const char* find_special(const char* from, const char* to) {
-    for (char c : {'\r', '\n', '\x1a', '\0'}) {
-        const void* hit = std::memchr(from, c, static_cast<std::size_t>(to - from));
-        if (hit != nullptr) to = static_cast<const char*>(hit);
+    constexpr std::size_t kWindow = 256;
+    while (from < to) {
+        const char* stop =
+            from + std::min<std::size_t>(kWindow, static_cast<std::size_t>(to - from));
+        const char* hit = stop;
+        for (char c : {'\r', '\n', '\x1a', '\0'}) {
+            const void* p = std::memchr(from, c, static_cast<std::size_t>(hit - from));
+            if (p != nullptr) hit = static_cast<const char*>(p);
+        }
+        if (hit != stop) return hit;
+        from = stop;
     }
     return to;
 }

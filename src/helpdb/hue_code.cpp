@@ -95,7 +95,11 @@ std::string DECRYPTHUE(std::string_view hue_field, std::uint8_t DEF_ATTR) {
 }
 
 void decode_hue(std::string_view hue_field, std::uint8_t DEF_ATTR, char (&out)[kLineCells]) {
+    static const std::string kBlanks(kHueWidth, ' ');
     std::string_view code = hue_field;
+    // Most lines carry no colours: a blank field is told at once.
+    if (code.size() <= kBlanks.size() && code == std::string_view(kBlanks).substr(0, code.size()))
+        code = {};
     while (!code.empty() && code.back() == ' ') code.remove_suffix(1);
     int filled = 0;
     for (std::size_t i = 0; i + 1 < code.size() && filled < kLineCells; i += 2) {
