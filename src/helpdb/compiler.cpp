@@ -32,32 +32,35 @@ std::string rtrim(std::string_view s) {
     return std::string(s);
 }
 
+// Columns [from, from + n) of a line, as far as the line reaches (the rest
+// are blanks).
+std::string_view columns(std::string_view line, std::size_t from, std::size_t n) {
+    return from < line.size() ? line.substr(from, n) : std::string_view();
+}
+
 // HELP.TXT as read, with what the index limits need to know. Lines past what
 // can fit are counted, not kept.
 struct HelpText {
-    std::string columns;  // kHelpTextLine columns per kept line
+    explicit HelpText(const std::string& path) : reader(path) {}
+
+    HelpTextReader reader;               // holds the bytes the lines view
+    std::vector<std::string_view> kept;  // each at most 150 columns
     long lines = 0;
     long topics = 0;
     long topic_over_limit_line = 0;  // heading of topic 1000
     long long_topic_line = 0;        // heading of the first topic over 9999 lines
 
-    std::string_view line(long i) const {
-        return std::string_view(columns).substr(static_cast<std::size_t>(i) * kHelpTextLine,
-                                                kHelpTextLine);
-    }
+    std::string_view line(long i) const { return kept[static_cast<std::size_t>(i)]; }
 };
 
-HelpText read_help_text(const std::string& path) {
-    HelpText t;
-    HelpTextReader reader(path);
-    // Room for every line that can be kept; pages are only touched as used.
-    t.columns.reserve(static_cast<std::size_t>(kIndexNumberLimit) * kHelpTextLine);
-    std::string line;
+void read_help_text(HelpText& t) {
+    t.kept.reserve(4096);
+    std::string_view line;
     long topic_start = 0;
     long topic_length = 0;
-    while (reader.next(line)) {
+    while (t.reader.next(line)) {
         ++t.lines;
-        if (t.lines <= kIndexNumberLimit) t.columns += line;
+        if (t.lines <= kIndexNumberLimit) t.kept.push_back(line);
         if (is_topic_line(line)) {
             ++t.topics;
             if (t.topics == kTopicLimit + 1) t.topic_over_limit_line = t.lines;
@@ -68,7 +71,6 @@ HelpText read_help_text(const std::string& path) {
             t.long_topic_line = topic_start;
         }
     }
-    return t;
 }
 
 // Records before the topic entries: INT((NO_PAGES + 2) / 19) + 1.
@@ -146,23 +148,26 @@ class HelpDatWriter {
         out_.append(rec_);
     }
     // A help line: PUSHATTR(text, 72, DECRYPTHUE(hue)), the first 72
-    // characters each followed by its attribute, ending (as PUSHATTR does)
-    // before a zero byte.
+    // characters (blanks where the line is short) each followed by its
+    // attribute, ending (as PUSHATTR does) before a zero byte.
     void cells(std::string_view text, std::string_view printcodes, std::string_view hue) {
         start(printcodes);
+        char line[kLineCells];
+        const std::size_t n = std::min<std::size_t>(text.size(), kLineCells);
+        std::copy_n(text.data(), n, line);
+        std::fill(line + n, line + kLineCells, ' ');
         char hues[kLineCells];
         decode_hue(hue, def_attr_, hues);
         char* cell = rec_.data() + 1;
-        const int n = std::min(static_cast<int>(text.size()), kLineCells);
-        if (def_attr_ != 0 && text.substr(0, n).find('\0') == std::string_view::npos &&
-            std::find(hues, hues + n, '\0') == hues + n) {
-            for (int i = 0; i < n; ++i) {
-                cell[2 * i] = text[i];
+        if (std::find(hues, hues + kLineCells, '\0') == hues + kLineCells &&
+            std::find(line, line + kLineCells, '\0') == line + kLineCells) {
+            for (int i = 0; i < kLineCells; ++i) {
+                cell[2 * i] = line[i];
                 cell[2 * i + 1] = hues[i];
             }
         } else {
-            for (int i = 0; i < n && text[i] != '\0'; ++i) {
-                *cell++ = text[i];
+            for (int i = 0; i < kLineCells && line[i] != '\0'; ++i) {
+                *cell++ = line[i];
                 if (hues[i] == '\0') break;
                 *cell++ = hues[i];
             }
@@ -191,7 +196,8 @@ class HelpDatWriter {
 std::string MAKEHELP(Runtime& rt, const Progress& progress) {
     rt.areas.close_all();
     const std::string& hpath = rt.settings.HPATH;
-    HelpText text = read_help_text(resolve_path(hpath + "help.txt"));
+    HelpText text(resolve_path(hpath + "help.txt"));
+    read_help_text(text);
     if (std::string why = refusal(text); !why.empty()) return why;
 
     std::vector<std::string> index = index_records(text);
@@ -218,11 +224,11 @@ std::string MAKEHELP(Runtime& rt, const Progress& progress) {
     }
     for (long i = 0; i < text.lines; ++i) {
         std::string_view line = text.line(i);
-        std::string_view t = line.substr(0, kLineCells);
-        std::string_view codes = line.substr(kPrintcodesColumn, kPrintcodesWidth);
+        std::string_view t = columns(line, 0, kLineCells);
+        std::string_view codes = columns(line, kPrintcodesColumn, kPrintcodesWidth);
         coloured = coloured || is_heading_line(t);
         if (coloured)
-            out.cells(t, codes, line.substr(kHueColumn, kHueWidth));
+            out.cells(t, codes, columns(line, kHueColumn, kHueWidth));
         else
             out.plain(t, codes);
         tick();

@@ -1,6 +1,8 @@
 #include "helpdb/help_text_reader.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,12 +15,13 @@ namespace tipsmith {
 
 namespace {
 
-constexpr std::size_t kBufferBytes = 64 * 1024;
+// Mapped files up to this size have their pages read in at once.
+constexpr std::size_t kPopulateBytes = 16 * 1024 * 1024;
 
 // The first byte in [from, to) that ends a line or the input or is skipped
 // (CR, LF, 26, NUL), or `to`. Searched a window at a time, so that a byte
 // the file never holds (a CR in a file of LF line ends) costs one window
-// per line, not the rest of the buffer.
+// per line, not the rest of the file.
 const char* find_special(const char* from, const char* to) {
     constexpr std::size_t kWindow = 256;
     while (from < to) {
@@ -41,70 +44,94 @@ const char* find_special(const char* from, const char* to) {
     throw e;
 }
 
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
 }  // namespace
 
-HelpTextReader::HelpTextReader(const std::string& path) : path_(path), buf_(kBufferBytes, '\0') {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) fail(ErrorClass::Open, "open error", path_, errno);
+HelpTextReader::HelpTextReader(const std::string& path) : path_(path) {
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) fail(ErrorClass::Open, "open error", path_, errno);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        const std::size_t size = static_cast<std::size_t>(st.st_size);
+        const int populate = size <= kPopulateBytes ? MAP_POPULATE : 0;
+        void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | populate, fd.get(), 0);
+        if (map != MAP_FAILED) {
+            map_ = map;
+            data_ = static_cast<const char*>(map);
+            size_ = size;
+            return;
+        }
+    }
+    // Not a file that maps (empty, or one the system makes up as it is read).
+    char chunk[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(ErrorClass::Db, "read error", path_, errno);
+        if (n == 0) break;
+        read_.append(chunk, static_cast<std::size_t>(n));
+    }
+    data_ = read_.data();
+    size_ = read_.size();
 }
 
 HelpTextReader::~HelpTextReader() {
-    if (fd_ >= 0) ::close(fd_);
+    if (map_ != nullptr) ::munmap(map_, size_);
 }
 
-int HelpTextReader::fill() {
-    for (;;) {
-        ssize_t n = ::read(fd_, buf_.data(), buf_.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(ErrorClass::Db, "read error", path_, errno);
-        pos_ = 0;
-        end_ = static_cast<std::size_t>(n);
-        return n == 0 ? -1 : 0;
-    }
-}
-
-bool HelpTextReader::next(std::string& line) {
+bool HelpTextReader::next(std::string_view& line) {
     if (done_) return false;
-    line.assign(kHelpTextLine, ' ');
-    std::size_t col = 0;
-    bool any = false;
-    for (;;) {
-        if (pos_ == end_ && fill() < 0) {
-            done_ = true;
-            break;
-        }
-        // A run of ordinary bytes is copied at once.
-        const char* from = buf_.data() + pos_;
-        const char* to = find_special(from, buf_.data() + end_);
-        if (to != from) {
-            const std::size_t n = static_cast<std::size_t>(to - from);
-            if (col < kHelpTextLine) {
-                const std::size_t take = std::min(n, kHelpTextLine - col);
-                line.replace(col, take, from, take);
-                col += take;
-            }
-            pos_ += n;
-            any = true;
-            skip_lf_ = false;
-            continue;
-        }
-        const char c = buf_[pos_++];
-        if (c == '\0') continue;
-        if (c == '\n' && skip_lf_) {
-            skip_lf_ = false;
-            continue;
-        }
-        if (c == '\r' || c == '\n') {
-            skip_lf_ = c == '\r';
-            ++lines_;
-            return true;
-        }
-        done_ = true;  // byte 26
-        break;
+    const char* const end = data_ + size_;
+    const char* start = data_ + pos_;
+    // Past the LF of a CR LF pair (NULs between the two do not count).
+    if (pos_ > 0 && data_[pos_ - 1] == '\r') {
+        const char* p = start;
+        while (p < end && *p == '\0') ++p;
+        if (p < end && *p == '\n') start = p + 1;
     }
-    if (!any) return false;
+    const char* p = find_special(start, end);
+    std::string* mended = nullptr;
+    while (p < end && *p == '\0') {
+        // A line with NUL bytes is kept without them, apart from the file.
+        if (mended == nullptr) mended = &mended_.emplace_back();
+        mended->append(start, p);
+        start = p + 1;
+        p = find_special(start, end);
+    }
+    std::string_view bytes(start, static_cast<std::size_t>(p - start));
+    const bool any = !bytes.empty() || (mended != nullptr && !mended->empty());
+    if (mended != nullptr) {
+        mended->append(bytes);
+        bytes = *mended;
+    }
+    line = bytes.substr(0, kHelpTextLine);
+    if (p == end || *p == '\x1a') {
+        done_ = true;
+        if (!any) return false;
+    } else {
+        pos_ = static_cast<std::size_t>(p - data_) + 1;  // past the CR or LF
+    }
     ++lines_;
     return true;
+}
+
+std::string full_columns(std::string_view line) {
+    std::string columns(line.substr(0, kHelpTextLine));
+    columns.resize(kHelpTextLine, ' ');
+    return columns;
 }
 
 }  // namespace tipsmith

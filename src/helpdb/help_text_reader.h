@@ -5,6 +5,7 @@
 // past 150 are dropped; byte 26 or the end of the file ends the input, and a
 // line cut short by either is still read when it holds anything.
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -18,29 +19,33 @@ constexpr std::size_t kHelpTextLine = 150;  // columns of a HELP.TXT line
 
 class HelpTextReader {
   public:
-    // Opens `path` (resolved); throws SystemError (Open) when it cannot.
+    // Maps `path` (resolved), or reads it whole where it cannot be mapped.
+    // Throws SystemError: Open when it cannot be opened, Db when it cannot be read.
     explicit HelpTextReader(const std::string& path);
     ~HelpTextReader();
     HelpTextReader(const HelpTextReader&) = delete;
     HelpTextReader& operator=(const HelpTextReader&) = delete;
 
-    // The next line as 150 columns, or false at the end of the input.
-    // Throws SystemError (Db) on a read error.
-    bool next(std::string& line);
+    // The next line: at most 150 bytes, the columns it leaves out being
+    // blanks. False at the end of the input. The view stays valid as long
+    // as the reader.
+    bool next(std::string_view& line);
     // The line number (from 1) of the last line returned.
     long line_number() const { return lines_; }
 
   private:
-    int fill();  // -1 at end of file
-
-    int fd_ = -1;
     std::string path_;
-    std::string buf_;
+    const char* data_ = nullptr;  // the file's bytes
+    std::size_t size_ = 0;
+    void* map_ = nullptr;  // set when mapped
+    std::string read_;     // the bytes, when read
     std::size_t pos_ = 0;
-    std::size_t end_ = 0;
     bool done_ = false;
-    bool skip_lf_ = false;  // the last line ended with CR: a LF right after is part of it
     long lines_ = 0;
+    std::deque<std::string> mended_;  // lines that held NUL bytes, without them
 };
+
+// A line as its 150 columns, blanks where it is short.
+std::string full_columns(std::string_view line);
 
 }  // namespace tipsmith

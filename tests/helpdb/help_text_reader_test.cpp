@@ -17,8 +17,8 @@ using namespace std::string_literals;
 std::vector<std::string> read_all(const std::string& path) {
     HelpTextReader reader(path);
     std::vector<std::string> lines;
-    std::string line;
-    while (reader.next(line)) lines.push_back(line);
+    std::string_view line;
+    while (reader.next(line)) lines.push_back(full_columns(line));
     return lines;
 }
 
@@ -52,6 +52,11 @@ TEST(HelpTextReader, SplitsLinesAsTheTextImportDoes) {
         std::string(200, 'w') + "\r\n" + std::string(149, 'v') + "\n",
         "tab\there\r\n"s,
         "last line"s,
+        "a\r\0\x1a"s,
+        "\r\0\0x\n\0\0\n"s,
+        "a\r\n\nb"s,
+        "mid\0dle\0\r\n"s,
+        std::string(100, 'p') + std::string(1, '\0') + std::string(100, 'q') + "\r\n",
     };
     for (const std::string& input : inputs) {
         HelpDir d;
@@ -66,7 +71,7 @@ TEST(HelpTextReader, CountsLines) {
     HelpDir d;
     d.write("HELP.TXT", "a\nb\nc");
     HelpTextReader reader(d.path("HELP.TXT"));
-    std::string line;
+    std::string_view line;
     while (reader.next(line)) {
     }
     EXPECT_EQ(reader.line_number(), 3);
