@@ -1,7 +1,6 @@
 #include "helpdb/help_text_reader.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +13,6 @@
 namespace tipsmith {
 
 namespace {
-
-// Mapped files up to this size have their pages read in at once.
-constexpr std::size_t kPopulateBytes = 16 * 1024 * 1024;
 
 // The first byte in [from, to) that ends a line or the input or is skipped
 // (CR, LF, 26, NUL), or `to`. Searched a window at a time, so that a byte
@@ -61,21 +57,13 @@ class Descriptor {
 }  // namespace
 
 HelpTextReader::HelpTextReader(const std::string& path) : path_(path) {
+    // Read whole rather than mapped: a file truncated by another program
+    // while it is read must give an error, never a SIGBUS.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) fail(ErrorClass::Open, "open error", path_, errno);
     struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        const std::size_t size = static_cast<std::size_t>(st.st_size);
-        const int populate = size <= kPopulateBytes ? MAP_POPULATE : 0;
-        void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | populate, fd.get(), 0);
-        if (map != MAP_FAILED) {
-            map_ = map;
-            data_ = static_cast<const char*>(map);
-            size_ = size;
-            return;
-        }
-    }
-    // Not a file that maps (empty, or one the system makes up as it is read).
+    if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        read_.reserve(static_cast<std::size_t>(st.st_size) + 1);
     char chunk[64 * 1024];
     for (;;) {
         ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
@@ -86,10 +74,6 @@ HelpTextReader::HelpTextReader(const std::string& path) : path_(path) {
     }
     data_ = read_.data();
     size_ = read_.size();
-}
-
-HelpTextReader::~HelpTextReader() {
-    if (map_ != nullptr) ::munmap(map_, size_);
 }
 
 bool HelpTextReader::next(std::string_view& line) {

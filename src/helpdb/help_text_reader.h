@@ -19,10 +19,9 @@ constexpr std::size_t kHelpTextLine = 150;  // columns of a HELP.TXT line
 
 class HelpTextReader {
   public:
-    // Maps `path` (resolved), or reads it whole where it cannot be mapped.
+    // Reads `path` (resolved) whole.
     // Throws SystemError: Open when it cannot be opened, Db when it cannot be read.
     explicit HelpTextReader(const std::string& path);
-    ~HelpTextReader();
     HelpTextReader(const HelpTextReader&) = delete;
     HelpTextReader& operator=(const HelpTextReader&) = delete;
 
@@ -37,8 +36,7 @@ class HelpTextReader {
     std::string path_;
     const char* data_ = nullptr;  // the file's bytes
     std::size_t size_ = 0;
-    void* map_ = nullptr;  // set when mapped
-    std::string read_;     // the bytes, when read
+    std::string read_;  // the bytes
     std::size_t pos_ = 0;
     bool done_ = false;
     long lines_ = 0;
