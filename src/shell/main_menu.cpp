@@ -51,10 +51,8 @@ class Restore {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
 // Hand-over points: where the menu calls parts of the program that are built
-// elsewhere. Each is one function; replace its placeholder with the call.
-// ---------------------------------------------------------------------------
+// elsewhere, one function each.
 
 bool load_topic_index(Runtime& rt, bool own) {
     LDHELPMU(rt, own);
@@ -191,8 +189,6 @@ MainMenu::After MainMenu::option_print_manual() {
     }
     return kClear;
 }
-
-// ---------------------------------------------------------------------------
 
 MainMenu::MainMenu(Runtime& rt, bool hlp_read) : HLP_READ(hlp_read), rt_(rt) {}
 
