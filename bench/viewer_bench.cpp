@@ -26,13 +26,13 @@
 #include <thread>
 #include <vector>
 
+#include "cells/number_text.h"
 #include "platform/console/keys.h"
 #include "platform/console/scripted_backend.h"
 #include "platform/console/terminal_backend.h"
 #include "platform/tables/work_areas.h"
 #include "viewer/help_entry.h"
 #include "viewer/help_viewer.h"
-#include "viewer/index_record.h"
 #include "viewer/topic_index.h"
 
 using namespace tipsmith;
@@ -57,16 +57,16 @@ void write_help_dat(const std::string& path, const std::vector<int>& lines) {
     std::vector<long> heading;
     long rec = st_rec + n + 1;
     for (int l : lines) heading.push_back(rec), rec += 1 + l;
-    std::string list = right_aligned(n, 4) + right_aligned(n, 4);
-    for (int k = 0; k < n; ++k) list += right_aligned(k + 1 < n ? heading[k + 1] : rec, 4);
+    std::string list = STR(n, 4) + STR(n, 4);
+    for (int k = 0; k < n; ++k) list += STR(k + 1 < n ? heading[k + 1] : rec, 4);
     std::vector<std::string> texts;
     for (std::size_t pos = 0; pos < list.size(); pos += 76) texts.push_back(list.substr(pos, 76));
     texts.resize(st_rec);
     for (int k = 0; k < n; ++k) {
         std::string name = "Topic number " + std::to_string(k + 1);
         name.resize(35, ' ');
-        texts.push_back(name + right_aligned(heading[k], 4) + right_aligned(k + 1, 3) +
-                        right_aligned(lines[k], 4) + "KEY" + std::to_string(k + 1) + ";");
+        texts.push_back(name + STR(heading[k], 4) + STR(k + 1, 3) + STR(lines[k], 4) + "KEY" +
+                        std::to_string(k + 1) + ";");
     }
     for (int k = 0; k < n; ++k) {
         std::string h = "#$$Topic number " + std::to_string(k + 1);

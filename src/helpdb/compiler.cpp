@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cells/number_text.h"
 #include "helpdb/help_dat.h"
 #include "helpdb/help_text_reader.h"
 #include "helpdb/hue_code.h"

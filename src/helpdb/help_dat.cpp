@@ -13,12 +13,6 @@ const std::vector<FieldDef>& help_dat_fields() {
     return fields;
 }
 
-std::string STR(long n, int width) {
-    std::string digits = std::to_string(n);
-    if (static_cast<int>(digits.size()) > width) return std::string(width, '*');
-    return std::string(width - digits.size(), ' ') + digits;
-}
-
 bool MIXHEAD(const Runtime& rt, std::string_view file_name, bool guard) {
     const std::string path = resolve_path(rt.settings.HPATH + std::string(file_name));
     int header_length = 0;

@@ -25,9 +25,6 @@ constexpr int kPageListChars = 76;       // page-list text held by one record
 // TEXT C 144, PRINTCODES C 6.
 const std::vector<FieldDef>& help_dat_fields();
 
-// STR(n, w): n right-aligned in w characters; asterisks when it does not fit.
-std::string STR(long n, int width);
-
 // Writes the guard byte of HPATH + `file_name` (0 when `guard`, 13 when not)
 // at its header length - 2. False when the table cannot be opened or no byte
 // was written; never raises an error.

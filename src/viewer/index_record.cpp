@@ -16,12 +16,6 @@ int index_number(std::string_view text, int pos, int len) {
     return static_cast<int>(negative ? -value : value);
 }
 
-std::string right_aligned(long n, int w) {
-    std::string digits = std::to_string(n);
-    if (static_cast<int>(digits.size()) > w) return std::string(std::max(w, 0), '*');
-    return std::string(w - digits.size(), ' ') + digits;
-}
-
 TopicEntry read_topic_entry(std::string_view text) {
     return {index_number(text, 36, 4), index_number(text, 40, 3), index_number(text, 43, 4)};
 }

@@ -14,10 +14,6 @@ namespace tipsmith {
 // lie outside the text.
 int index_number(std::string_view text, int pos, int len);
 
-// STR(n, w) of the index records: n right-aligned in w characters; w
-// asterisks when it does not fit.
-std::string right_aligned(long n, int w);
-
 // A topic entry (records ST_REC + 1 to ST_REC + NO_TOPICS).
 struct TopicEntry {
     long heading = 0;  // characters 36-39: record number of the heading line

@@ -2,11 +2,11 @@
 // PgUp and PgDn move between topics, Esc and Alt-F1 hand back to GETHELPMU.
 #include <algorithm>
 
+#include "cells/number_text.h"
 #include "cells/screen_primitives.h"
 #include "cells/window_effects.h"
 #include "platform/console/keys.h"
 #include "viewer/help_viewer.h"
-#include "viewer/index_record.h"
 #include "viewer/window_shadow.h"
 
 namespace tipsmith {
@@ -56,7 +56,7 @@ class PageDisplay {
         else
             con_.box(3, 2, 21, 77, kDoubleFrame);
         if (s.SHADOW) window_shadow(con_, 3, 2, 21, 77);
-        con_.say(4, 55, "Help Topic     of " + right_aligned(v_.rt.index.NO_PAGES, 3));
+        con_.say(4, 55, "Help Topic     of " + STR(v_.rt.index.NO_PAGES, 3));
         const std::string line(74, '\xC4');
         con_.say(5, 3, line);
         con_.say(18, 3, line);
@@ -85,7 +85,7 @@ class PageDisplay {
             con_.say(4, 4, characters(heading.substr(6, 2 * 34)));
         }
         con_.SETCOLOR(v_.INDEX_BORD);
-        con_.say(4, 66, right_aligned(v_.PG, 3));
+        con_.say(4, 66, STR(v_.PG, 3));
         v_.skip();
         TOP_LINE = 1;
         END_LINE = 0;

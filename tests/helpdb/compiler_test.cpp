@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cells/number_text.h"
 #include "help_dir.h"
 #include "helpdb/help_dat.h"
 #include "platform/console/system_error.h"

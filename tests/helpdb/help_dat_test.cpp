@@ -38,13 +38,6 @@ void compile_sample(HelpDir& d) {
     d.areas.close_all();
 }
 
-TEST(Str, RightAlignsAndStarsWhatDoesNotFit) {
-    EXPECT_EQ(STR(7, 4), "   7");
-    EXPECT_EQ(STR(9999, 4), "9999");
-    EXPECT_EQ(STR(10000, 4), "****");
-    EXPECT_EQ(STR(0, 3), "  0");
-}
-
 TEST(Mixhead, GuardsAndRestoresTheTerminatorByte) {
     HelpDir d;
     compile_sample(d);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cells/cell_string.h"
+#include "cells/number_text.h"
 #include "helpdb/help_dat.h"
 #include "helpdb/hue_code.h"
 #include "platform/tables/file_names.h"

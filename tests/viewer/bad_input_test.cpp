@@ -1,9 +1,9 @@
 // Damaged help databases: the viewer shows what it can, stays within the
 // table, always ends on Esc and gives the host its screen back.
+#include "cells/number_text.h"
 #include "platform/console/keys.h"
 #include "platform/tables/work_areas.h"
 #include "viewer/help_entry.h"
-#include "viewer/index_record.h"
 #include "viewer/topic_index.h"
 #include "viewer_fixture.h"
 
@@ -19,8 +19,7 @@ std::string entry(const std::string& name, long heading, int number, int length,
                   const std::string& keys) {
     std::string s = name;
     s.resize(35, ' ');
-    return s + right_aligned(heading, 4) + right_aligned(number, 3) + right_aligned(length, 4) +
-           keys;
+    return s + STR(heading, 4) + STR(number, 3) + STR(length, 4) + keys;
 }
 
 struct BadInputTest : ViewerTest {

@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
+#include "cells/number_text.h"
 #include "platform/console/keys.h"
 #include "viewer/help_entry.h"
-#include "viewer/index_record.h"
 #include "viewer/topic_index.h"
 
 namespace tipsmith::testing {
@@ -53,17 +53,16 @@ std::vector<long> write_help_dat(const std::string& path, const std::vector<Topi
     const long after_last = rec;
 
     std::vector<std::string> texts;
-    std::string list = right_aligned(n, 4) + right_aligned(n, 4);
-    for (int k = 0; k < n; ++k) list += right_aligned(k + 1 < n ? heading[k + 1] : after_last, 4);
+    std::string list = STR(n, 4) + STR(n, 4);
+    for (int k = 0; k < n; ++k) list += STR(k + 1 < n ? heading[k + 1] : after_last, 4);
     texts.push_back(list.substr(0, std::min<std::size_t>(76, list.size())));
     for (std::size_t pos = 76; pos < list.size(); pos += 76) texts.push_back(list.substr(pos, 76));
     texts.resize(st_rec);
     for (int k = 0; k < n; ++k) {
         std::string keys = topics[k].keys;
         keys.erase(keys.find_last_not_of(' ') + 1);
-        texts.push_back(padded(topics[k].name, 35) + right_aligned(heading[k], 4) +
-                        right_aligned(k + 1, 3) +
-                        right_aligned(static_cast<long>(topics[k].lines.size()), 4) + keys);
+        texts.push_back(padded(topics[k].name, 35) + STR(heading[k], 4) + STR(k + 1, 3) +
+                        STR(static_cast<long>(topics[k].lines.size()), 4) + keys);
     }
     for (const std::string& p : preamble) texts.push_back(p);
     for (const TopicSpec& t : topics) {
