@@ -6,6 +6,7 @@
 #include <functional>
 #include <iostream>
 
+#include "cells/command_line.h"
 #include "colours/palette.h"
 #include "helpdb/compiler.h"
 #include "helpdb/help_dat.h"
@@ -16,7 +17,6 @@
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
 #include "runtime/runtime.h"
-#include "shell/command_line.h"
 
 namespace tipsmith {
 

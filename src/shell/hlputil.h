@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "cells/command_line.h"
 #include "runtime/runtime.h"
-#include "shell/command_line.h"
 
 namespace tipsmith {
 

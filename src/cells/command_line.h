@@ -1,8 +1,9 @@
 #pragma once
-// The command-line reader of HLPUTIL. Options are KEY=value words found
-// anywhere on the line, in any case: keys are looked up as substrings of the
-// upper-cased line, the first occurrence deciding, so a key inside a longer
-// word counts.
+// The command-line reader of HLPUTIL, shared with the host applications
+// through read_help_options so that both read a line the same way. Options
+// are KEY=value words found anywhere on the line, in any case: keys are
+// looked up as substrings of the upper-cased line, the first occurrence
+// deciding, so a key inside a longer word counts.
 #include <array>
 #include <optional>
 #include <string>

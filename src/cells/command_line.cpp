@@ -1,4 +1,4 @@
-#include "shell/command_line.h"
+#include "cells/command_line.h"
 
 #include <cctype>
 #include <cstdlib>
