@@ -9,20 +9,16 @@
 #include <vector>
 
 #include "../helpdb/help_dir.h"
+#include "support/byte_strings.h"
 
 namespace tipsmith {
 namespace {
 
+using testing::bytes;
 using testing::coloured;
 using testing::HelpDir;
 using testing::pad;
 using testing::plain;
-
-std::string bytes(std::initializer_list<int> values) {
-    std::string s;
-    for (int v : values) s += static_cast<char>(v);
-    return s;
-}
 
 std::string topics_text(int n) {
     std::string s;

@@ -4,40 +4,31 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
 #include "../helpdb/help_dir.h"
+#include "support/command.h"
 
 namespace tipsmith {
 namespace {
 
 using testing::HelpDir;
 using testing::pad;
-
-std::string shell(const std::string& cmd) {
-    std::string out;
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    ::pclose(p);
-    return out;
-}
+using testing::run_command;
 
 class Tmux {
   public:
     Tmux(const std::string& dir, const std::string& args)
         : name_("ts_helpdb_e2e_" + std::to_string(::getpid())) {
-        shell("tmux new-session -d -s " + name_ + " -x 80 -y 25 \"cd '" + dir +
-              "' && TERM=xterm-256color '" TIPSMITH_BIN "' " + args + "\"");
+        run_command("tmux new-session -d -s " + name_ + " -x 80 -y 25 \"cd '" + dir +
+                    "' && TERM=xterm-256color '" TIPSMITH_BIN "' " + args + "\"");
     }
-    ~Tmux() { shell("tmux kill-session -t " + name_ + " 2>/dev/null"); }
+    ~Tmux() { run_command("tmux kill-session -t " + name_ + " 2>/dev/null"); }
 
-    void keys(const std::string& keys) { shell("tmux send-keys -t " + name_ + " " + keys); }
-    std::string screen() { return shell("tmux capture-pane -p -t " + name_); }
+    void keys(const std::string& keys) { run_command("tmux send-keys -t " + name_ + " " + keys); }
+    std::string screen() { return run_command("tmux capture-pane -p -t " + name_).output; }
     // Waits up to five seconds for `text` to be on the screen.
     bool shows(const std::string& text) {
         for (int i = 0; i < 100; ++i) {

@@ -8,20 +8,14 @@
 #include "../helpdb/help_dir.h"
 #include "colours/palette.h"
 #include "shell/main_menu.h"
+#include "support/recording_backend.h"
 
 namespace tipsmith {
 namespace {
 
 using testing::HelpDir;
 using testing::pad;
-
-struct Recording : ScriptedBackend {
-    void present(const Screen& screen) override {
-        ScriptedBackend::present(screen);
-        frames.push_back(screen);
-    }
-    std::vector<Screen> frames;
-};
+using testing::RecordingBackend;
 
 class MenuOption : public ::testing::Test {
   protected:
@@ -33,7 +27,7 @@ class MenuOption : public ::testing::Test {
     std::string status(const Screen& s) const { return s.text(23, 0, 60); }
 
     HelpDir d;
-    Recording backend;
+    RecordingBackend backend;
     Console con;
     WorkAreas areas;
     Runtime rt;

@@ -7,22 +7,17 @@
 #include <vector>
 
 #include "../helpdb/help_dir.h"
-#include "helpdb/compiler.h"
 #include "helpdb/help_dat.h"
+#include "support/byte_strings.h"
 
 namespace tipsmith {
 namespace {
 
+using testing::bytes;
 using testing::coloured;
 using testing::HelpDir;
 using testing::pad;
 using testing::plain;
-
-std::string bytes(std::initializer_list<int> values) {
-    std::string s;
-    for (int v : values) s += static_cast<char>(v);
-    return s;
-}
 
 std::array<int, 7> attrs(std::initializer_list<int> v) {
     std::array<int, 7> a{};
@@ -132,10 +127,9 @@ class Retag : public ::testing::Test {
     // A database compiled with the built-in help-body attribute 126, with
     // cells painted 31, 126 with blink (254) and plain 126 on one line.
     void SetUp() override {
-        d.write("HELP.TXT", "#$$One\r\n" + pad("paint", 78) + bytes({31, '"', 254, '"', 126, '!'}) +
-                                "\r\n#$$Two\r\nplain\r\n");
-        ASSERT_EQ(MAKEHELP(d.rt), "");
-        d.areas.close_all();
+        ASSERT_EQ(d.compile("#$$One\r\n" + pad("paint", 78) + bytes({31, '"', 254, '"', 126, '!'}) +
+                            "\r\n#$$Two\r\nplain\r\n"),
+                  "");
         ASSERT_TRUE(MIXHEAD(d.rt, "help.dat", true));
         before = d.records("HELP.DAT");
         ASSERT_EQ(before.size(), 7u);

@@ -1,45 +1,38 @@
 // A damaged HELP.DAT in the help directory at start-up: the failure is shown,
 // logged to error.log in the report layout with ERROR.MEM beside it, the
 // terminal is given back and the exit status is not 0.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+#include "support/temp_dir.h"
 #include "tmux_harness.h"
 
 namespace tipsmith::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::read_file;
+using testing::write_file;
 
 TEST(DamagedDatabase, StartUpLogsTheFailureAndEndsWithTheTerminalRestored) {
     if (!TmuxSession::available()) GTEST_SKIP() << "no tmux";
-    std::string tmpl = (fs::temp_directory_path() / "ts_damaged_XXXXXX").string();
-    const fs::path dir = ::mkdtemp(tmpl.data());
-    {
-        std::ofstream(dir / "HELP.TXT", std::ios::binary)
-            << "#$$Orders                             ORD\r\nThe order screen.\r\n";
-    }
+    const testing::TempDir temp("ts_damaged");
+    const fs::path dir = temp.path();
+    write_file(dir / "HELP.TXT",
+               "#$$Orders                             ORD\r\nThe order screen.\r\n");
     const std::string compile =
         std::string("cd '") + dir.string() + "' && '" + TIPSMITH_PATH + "' compile 2>/dev/null";
     ASSERT_EQ(std::system(compile.c_str()), 0);
 
     // Claim far more records than the file holds.
-    std::string dat = slurp(dir / "HELP.DAT");
+    std::string dat = read_file(dir / "HELP.DAT");
     ASSERT_GT(dat.size(), 8u);
     dat[4] = '\x9f', dat[5] = '\x86', dat[6] = '\x01', dat[7] = 0;  // 99999
-    std::ofstream(dir / "HELP.DAT", std::ios::binary) << dat;
+    write_file(dir / "HELP.DAT", dat);
 
     TmuxOptions options;
     options.cwd = dir.string();
@@ -54,18 +47,15 @@ TEST(DamagedDatabase, StartUpLogsTheFailureAndEndsWithTheTerminalRestored) {
             << s.capture();
     }
 
-    const std::string log = slurp(dir / "error.log");
+    const std::string log = read_file(dir / "error.log");
     EXPECT_EQ(log.rfind("Tipsmith Database Error  ", 0), 0u) << log;
     EXPECT_NE(log.find("\r\nInfo : HELP.DAT: record count 99999"), std::string::npos) << log;
     EXPECT_NE(log.find("Diskspace Available = "), std::string::npos) << log;
     EXPECT_NE(log.find(" FILES IN USE "), std::string::npos) << log;
-    const std::string mem = slurp(dir / "ERROR.MEM");
+    const std::string mem = read_file(dir / "ERROR.MEM");
     ASSERT_FALSE(mem.empty());
     EXPECT_EQ(mem.back(), '\x1a');
     EXPECT_NE(mem.find("HPATH"), std::string::npos);
-
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 }  // namespace

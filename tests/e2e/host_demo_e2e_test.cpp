@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
 #include "tmux_harness.h"
 
 namespace tipsmith::e2e {
@@ -29,9 +30,7 @@ namespace fs = std::filesystem;
 class HelpDir {
   public:
     explicit HelpDir(int topics) {
-        std::string tmpl = (fs::temp_directory_path() / "ts_host_demo_XXXXXX").string();
-        path_ = ::mkdtemp(tmpl.data());
-        std::ofstream txt(path_ + "/HELP.TXT", std::ios::binary);
+        std::ofstream txt(path() + "/HELP.TXT", std::ios::binary);
         for (int k = 1; k <= topics; ++k) {
             std::string heading = "#$$Topic " + std::to_string(k);
             heading.resize(38, ' ');
@@ -40,17 +39,13 @@ class HelpDir {
         }
         txt.close();
         const std::string cmd =
-            std::string(TIPSMITH_PATH) + " compile PATH=" + path_ + "/ >/dev/null 2>&1";
+            std::string(TIPSMITH_PATH) + " compile PATH=" + path() + "/ >/dev/null 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
-    ~HelpDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return dir_.path(); }
 
   private:
-    std::string path_;
+    testing::TempDir dir_{"ts_host_demo"};
 };
 
 // Holds a file with an exclusive lock from a process of its own.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
 #include "tmux_harness.h"
 
 namespace tipsmith::e2e {
@@ -79,14 +80,11 @@ constexpr Colour kStatus{97, 46};
 struct MainMenuE2E : ::testing::Test {
     void SetUp() override {
         if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not available";
-        // An empty help directory: the program finds its title image beside itself.
-        dir = fs::temp_directory_path() / ("tipsmith_e2e_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        options.cwd = dir.string();
+        options.cwd = dir.path();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
-    fs::path dir;
+    // An empty help directory: the program finds its title image beside itself.
+    testing::TempDir dir{"tipsmith_e2e"};
     TmuxOptions options;
 };
 

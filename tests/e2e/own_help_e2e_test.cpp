@@ -3,26 +3,23 @@
 // help with more than 13 topics; Esc gives the main menu back as it was.
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
 #include "tmux_harness.h"
 
 namespace tipsmith::e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(OwnHelp, OptionOneOpensTheOwnHelpAndGivesTheMenuBack) {
     if (!TmuxSession::available()) GTEST_SKIP() << "no tmux";
     // A working directory without help files: the own help comes from
     // beside the executable.
-    std::string tmpl = (fs::temp_directory_path() / "ts_own_help_XXXXXX").string();
-    const std::string dir = ::mkdtemp(tmpl.data());
+    const testing::TempDir dir("ts_own_help");
     TmuxOptions options;
-    options.cwd = dir;
+    options.cwd = dir.path();
     {
         TmuxSession s({TIPSMITH_PATH, "FRAG=OFF", "EXPLODE=OFF"}, options);
         ASSERT_TRUE(s.wait_for_row(23, "Tipsmith uses ITSELF to describe its features"))
@@ -43,8 +40,6 @@ TEST(OwnHelp, OptionOneOpensTheOwnHelpAndGivesTheMenuBack) {
         ASSERT_TRUE(s.wait_exit()) << s.capture();
         EXPECT_EQ(s.exit_status(), 0);
     }
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/files.h"
 #include "tmux_harness.h"
 
 namespace tipsmith::e2e {
@@ -163,9 +163,7 @@ TEST(TerminalE2E, NoTerminalIsAOneLineErrorAndStatusOne) {
     int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc));
     EXPECT_EQ(WEXITSTATUS(rc), 1);
-    std::ifstream in(err);
-    std::string all((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(all, "key_echo: standard input is not a terminal\n");
+    EXPECT_EQ(testing::read_file(err), "key_echo: standard input is not a terminal\n");
 }
 
 }  // namespace

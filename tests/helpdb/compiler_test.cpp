@@ -10,35 +10,24 @@
 #include "help_dir.h"
 #include "helpdb/help_dat.h"
 #include "platform/console/system_error.h"
+#include "support/byte_strings.h"
 #include "work_table_makehelp.h"
 
 namespace tipsmith {
 namespace {
 
+using testing::bytes;
 using testing::coloured;
+using testing::crlf;
 using testing::heading;
 using testing::HelpDir;
 using testing::pad;
 using testing::plain;
 using namespace std::string_literals;
 
-std::string crlf(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\r\n";
-    return s;
-}
-
-std::string bytes(std::initializer_list<int> values) {
-    std::string s;
-    for (int v : values) s += static_cast<char>(v);
-    return s;
-}
-
 // Compiles `text` as HELP.TXT and gives the records of HELP.DAT.
 std::vector<std::string> compile(HelpDir& d, const std::string& text) {
-    d.write("HELP.TXT", text);
-    EXPECT_EQ(MAKEHELP(d.rt), "");
-    d.areas.close_all();
+    EXPECT_EQ(d.compile(text), "");
     return d.records("HELP.DAT");
 }
 

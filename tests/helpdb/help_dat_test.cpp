@@ -3,44 +3,33 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "help_dir.h"
-#include "helpdb/compiler.h"
 #include "platform/tables/dbf_file.h"
+#include "support/command.h"
 
 namespace tipsmith {
 namespace {
 
 using testing::HelpDir;
+using testing::output_of;
 using testing::pad;
 
-std::string run(const std::string& cmd) {
-    std::string out;
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    EXPECT_EQ(::pclose(p), 0) << cmd;
-    return out;
-}
-
-// A compiled database with topics, a preamble, colours and print codes.
-void compile_sample(HelpDir& d) {
+// Compiles a database with topics, a preamble, colours and print codes;
+// MAKEHELP's message, "" when it compiled.
+std::string compile_sample(HelpDir& d) {
     std::string hue = std::string(1, 31) + "%" + std::string(1, 17) + "#";
-    d.write("HELP.TXT", "preamble\r\n#$$First                              ctx\r\n" +
-                            pad("coloured", 72) + pad("/", 6) + hue +
-                            "\r\nplain\r\n#$$Second\r\nlast\r\n");
-    ASSERT_EQ(MAKEHELP(d.rt), "");
-    d.areas.close_all();
+    return d.compile("preamble\r\n#$$First                              ctx\r\n" +
+                     pad("coloured", 72) + pad("/", 6) + hue +
+                     "\r\nplain\r\n#$$Second\r\nlast\r\n");
 }
 
 TEST(Mixhead, GuardsAndRestoresTheTerminatorByte) {
     HelpDir d;
-    compile_sample(d);
+    ASSERT_EQ(compile_sample(d), "");
     const std::string open = d.read("HELP.DAT");
     ASSERT_EQ(open[96], '\r');
 
@@ -73,7 +62,7 @@ TEST(HelpDatLayout, AGuardedDatabaseReadsInDbfdumpWithTheSameRecords) {
     if (std::system("command -v dbfdump >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "shapelib dbfdump not installed";
     HelpDir d;
-    compile_sample(d);
+    ASSERT_EQ(compile_sample(d), "");
     ASSERT_TRUE(MIXHEAD(d.rt, "help.dat", true));
     std::vector<std::string> records = d.records("HELP.DAT");
     ASSERT_EQ(records.size(), 9u);
@@ -91,7 +80,7 @@ TEST(HelpDatLayout, AGuardedDatabaseReadsInDbfdumpWithTheSameRecords) {
     }
     // dbfdump finds a table by the extension .dbf only.
     ASSERT_EQ(::symlink(d.path("HELP.DAT").c_str(), d.path("guarded.dbf").c_str()), 0);
-    std::string got = run("dbfdump -m -r '" + d.path("guarded.dbf") + "'");
+    std::string got = output_of("dbfdump -m -r '" + d.path("guarded.dbf") + "'");
     while (got.size() > 1 && got.back() == '\n' && got[got.size() - 2] == '\n') got.pop_back();
     EXPECT_EQ(got, want);
 }

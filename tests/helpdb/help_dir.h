@@ -3,36 +3,31 @@
 // stays as it is), with a runtime on the scripted console and the display
 // state of the built-in palette (DEF_ATTR 126).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "helpdb/compiler.h"
 #include "platform/console/console.h"
 #include "platform/console/scripted_backend.h"
 #include "platform/tables/work_areas.h"
 #include "runtime/runtime.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
 
 namespace tipsmith::testing {
 
 class HelpDir {
   public:
     HelpDir() : con(backend), rt(con, areas) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "ts_helpdb_XXXXXX").string();
-        dir = ::mkdtemp(tmpl.data());
         rt.settings.HPATH = dir + "/";
         areas.set_deleted_hidden(true);
         set_default_attr(126);
     }
-    ~HelpDir() {
-        areas.close_all();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    ~HelpDir() { areas.close_all(); }
 
     void set_default_attr(std::uint8_t def) {
         rt.display.DEF_ATTR = def;
@@ -43,11 +38,17 @@ class HelpDir {
     std::string path(const std::string& name) const { return dir + "/" + name; }
     bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
     void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
+        write_file(path(name), bytes);
     }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string read(const std::string& name) const { return read_file(path(name)); }
+
+    // Writes `text` as HELP.TXT and compiles it with every table closed
+    // afterwards; MAKEHELP's message, "" when it compiled.
+    std::string compile(const std::string& text) {
+        write("HELP.TXT", text);
+        std::string why = MAKEHELP(rt);
+        areas.close_all();
+        return why;
     }
     // Names in the directory, sorted.
     std::vector<std::string> files() const {
@@ -76,7 +77,11 @@ class HelpDir {
         return out;
     }
 
-    std::string dir;
+  private:
+    TempDir temp_{"ts_helpdb"};
+
+  public:
+    std::string dir = temp_.path();
     ScriptedBackend backend;
     Console con;
     WorkAreas areas;

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "support/byte_strings.h"
+
 namespace tipsmith {
 namespace {
+
+using testing::bytes;
 
 constexpr std::uint8_t kDef = 126;
 
@@ -16,12 +20,6 @@ std::string runs(std::initializer_list<std::pair<int, int>> parts, std::uint8_t 
     std::string s;
     for (auto [attr, n] : parts) s.append(n, static_cast<char>(attr));
     s.resize(72, static_cast<char>(def));
-    return s;
-}
-
-std::string bytes(std::initializer_list<int> values) {
-    std::string s;
-    for (int v : values) s += static_cast<char>(v);
     return s;
 }
 

@@ -6,44 +6,28 @@
 #include <vector>
 
 #include "help_dir.h"
-#include "helpdb/compiler.h"
 #include "helpdb/help_dat.h"
 #include "helpdb/hue_code.h"
 #include "platform/console/system_error.h"
 #include "platform/tables/dbf_file.h"
+#include "support/byte_strings.h"
 
 namespace tipsmith {
 namespace {
 
+using testing::bytes;
 using testing::coloured;
+using testing::crlf;
 using testing::heading;
 using testing::HelpDir;
 using testing::pad;
 using testing::plain;
-
-std::string crlf(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\r\n";
-    return s;
-}
 
 // Every line at full width, as the writer gives them back.
 std::string full_width(const std::vector<std::string>& lines) {
     std::string s;
     for (const std::string& l : lines) s += pad(l, 150) + "\r\n";
     return s;
-}
-
-std::string bytes(std::initializer_list<int> values) {
-    std::string s;
-    for (int v : values) s += static_cast<char>(v);
-    return s;
-}
-
-void compile(HelpDir& d, const std::string& text) {
-    d.write("HELP.TXT", text);
-    ASSERT_EQ(MAKEHELP(d.rt), "");
-    d.areas.close_all();
 }
 
 // A HELP.DAT made of the given records, written through the table layer.
@@ -58,7 +42,7 @@ TEST(WriteHelpText, GivesBackAHandWrittenTextLineForLineWithTheOldOneAsBackup) {
     std::vector<std::string> lines = {heading("First", "k1"),      "body one",        "",
                                       pad("page break", 72) + "/", heading("Second"), "last"};
     std::string original = crlf(lines);
-    compile(d, original);
+    ASSERT_EQ(d.compile(original), "");
     d.write("helptemp.dbf", "leftover");
 
     RewriteResult r = write_help_text(d.rt);
@@ -71,14 +55,14 @@ TEST(WriteHelpText, GivesBackAHandWrittenTextLineForLineWithTheOldOneAsBackup) {
 
 TEST(WriteHelpText, SkipsTheIndexAndThePreamble) {
     HelpDir d;
-    compile(d, crlf({"before", "#$$A", "x"}));
+    ASSERT_EQ(d.compile(crlf({"before", "#$$A", "x"})), "");
     write_help_text(d.rt);
     EXPECT_EQ(d.read("HELP.TXT"), full_width({"#$$A", "x"}));
 }
 
 TEST(WriteHelpText, WithoutATaggedRecordWritesAnEmptyTextAndCountsNothing) {
     HelpDir d;
-    compile(d, crlf({"no headings", "at all"}));
+    ASSERT_EQ(d.compile(crlf({"no headings", "at all"})), "");
     d.con.say(23, 9, "Writing HELP.TXT record        of");
     RewriteResult r = write_help_text(d.rt);
     EXPECT_EQ(r.lines, 0);
@@ -91,7 +75,7 @@ TEST(WriteHelpText, CountsRecordsWithTheThousandsPicture) {
     HelpDir d;
     std::vector<std::string> lines = {"#$$Long"};
     for (int i = 1; i < 1234; ++i) lines.push_back("line " + std::to_string(i));
-    compile(d, crlf(lines));
+    ASSERT_EQ(d.compile(crlf(lines)), "");
     d.con.say(23, 9, "Writing HELP.TXT record        of");
     write_help_text(d.rt);
     EXPECT_EQ(d.con.screen().text(23, 9, 40), "Writing HELP.TXT record  1,234 of  1,234");
@@ -99,7 +83,7 @@ TEST(WriteHelpText, CountsRecordsWithTheThousandsPicture) {
 
 TEST(WriteHelpText, WithoutAnOldTextMakesNoBackupAndKeepsAnOldOne) {
     HelpDir d;
-    compile(d, crlf({"#$$A"}));
+    ASSERT_EQ(d.compile(crlf({"#$$A"})), "");
     std::filesystem::remove(d.path("HELP.TXT"));
     d.write("help.bak", "older backup");
     write_help_text(d.rt);
@@ -109,7 +93,7 @@ TEST(WriteHelpText, WithoutAnOldTextMakesNoBackupAndKeepsAnOldOne) {
 
 TEST(WriteHelpText, KeepsTheSpellingsOfTheFilesFound) {
     HelpDir d;
-    compile(d, crlf({"#$$A"}));
+    ASSERT_EQ(d.compile(crlf({"#$$A"})), "");
     std::filesystem::rename(d.path("HELP.TXT"), d.path("Help.Txt"));
     d.write("HELP.BAK", "old backup");
     write_help_text(d.rt);
@@ -130,12 +114,12 @@ TEST(WriteHelpText, ColouredLinesSurviveCompileRewriteCompileByteForByte) {
     write_help_text(d.rt);
     std::string text1 = d.read("HELP.TXT");
 
-    compile(d, text1);
+    ASSERT_EQ(d.compile(text1), "");
     std::vector<std::string> dat1 = d.records("HELP.DAT");
     write_help_text(d.rt);
     EXPECT_EQ(d.read("HELP.TXT"), text1);
     EXPECT_EQ(d.read("help.bak"), text1);
-    compile(d, d.read("HELP.TXT"));
+    ASSERT_EQ(d.compile(d.read("HELP.TXT")), "");
     EXPECT_EQ(d.records("HELP.DAT"), dat1);
     ASSERT_EQ(dat1.size(), 6u);
     EXPECT_EQ(dat1[3], coloured(heading("One", "ctx")));
@@ -178,7 +162,7 @@ TEST(WriteHelpText, NamesTheLinesThatCannotCarryAllTheirColoursOrCharacters) {
                                             "c\x08"
                                             "d",
                                             72));
-    compile(d, text);
+    ASSERT_EQ(d.compile(text), "");
     std::vector<std::string> back = d.records("HELP.DAT");
     ASSERT_EQ(back.size(), 7u);
     std::string kept = stripes.substr(0, 36) + std::string(36, 126);

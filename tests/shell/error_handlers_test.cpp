@@ -1,7 +1,6 @@
 #include "shell/error_handlers.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include "platform/console/scripted_backend.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
+#include "support/temp_dir.h"
 
 namespace tipsmith {
 namespace {
@@ -16,10 +16,6 @@ namespace {
 class ErrorHandlersTest : public ::testing::Test {
   protected:
     ErrorHandlersTest() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "ts_handlers_XXXXXX").string();
-        dir_ = ::mkdtemp(tmpl.data());
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
         handlers.facts = [](int os_error) {
             SystemFacts f;
             f.now.tm_year = 124;  // 2024-03-07 13:05:09
@@ -37,11 +33,7 @@ class ErrorHandlersTest : public ::testing::Test {
         con.SETCOLOR("W+/B");
         for (int c = 0; c < kCols; ++c) con.say(0, c, "x");
     }
-    ~ErrorHandlersTest() override {
-        areas.close_all();
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
-    }
+    ~ErrorHandlersTest() override { areas.close_all(); }
 
     void open_table(int area, const std::string& name, int records) {
         areas.select(area);
@@ -71,8 +63,7 @@ class ErrorHandlersTest : public ::testing::Test {
 
     std::string row0() const { return con.screen().row_text(0); }
 
-    std::string dir_;
-    std::filesystem::path old_;
+    testing::ScratchDir dir_{"ts_handlers"};
     ScriptedBackend backend;
     Console con{backend};
     WorkAreas areas;

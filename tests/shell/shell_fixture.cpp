@@ -1,33 +1,17 @@
 #include "shell_fixture.h"
 
-#include <unistd.h>
-
-#include <atomic>
-#include <fstream>
-#include <iterator>
+#include "support/files.h"
 
 namespace tipsmith::testing {
 
 namespace fs = std::filesystem;
 
-void ShellFixture::SetUp() {
-    static std::atomic<int> serial{0};
-    old_cwd_ = fs::current_path();
-    dir = fs::temp_directory_path() /
-          ("tipsmith_shell_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-    fs::create_directories(dir);
-    fs::current_path(dir);
-}
-
 void ShellFixture::TearDown() {
     areas.close_all();
-    fs::current_path(old_cwd_);
-    fs::remove_all(dir);
 }
 
 std::string ShellFixture::image() {
-    std::ifstream in(TIPSMITH_TITLE_IMAGE, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return read_file(TIPSMITH_TITLE_IMAGE);
 }
 
 void ShellFixture::install_image(std::size_t bytes) {
@@ -36,7 +20,7 @@ void ShellFixture::install_image(std::size_t bytes) {
 
 void ShellFixture::write_file(const fs::path& name, const std::string& content) {
     fs::create_directories((dir / name).parent_path());
-    std::ofstream(dir / name, std::ios::binary) << content;
+    testing::write_file(dir / name, content);
 }
 
 bool ShellFixture::exists(const fs::path& name) const {

@@ -12,19 +12,10 @@
 #include "platform/console/scripted_backend.h"
 #include "platform/tables/work_areas.h"
 #include "runtime/runtime.h"
+#include "support/recording_backend.h"
+#include "support/temp_dir.h"
 
 namespace tipsmith::testing {
-
-// Keeps every screen presented, so a test can look at the screen as it was
-// at each wait for a key.
-struct RecordingBackend : ScriptedBackend {
-    using ScriptedBackend::ScriptedBackend;
-    void present(const Screen& screen) override {
-        ScriptedBackend::present(screen);
-        frames.push_back(screen);
-    }
-    std::vector<Screen> frames;
-};
 
 class ShellFixture : public ::testing::Test {
   public:
@@ -34,7 +25,6 @@ class ShellFixture : public ::testing::Test {
   protected:
     explicit ShellFixture(bool colour = true) : backend(colour) {}
 
-    void SetUp() override;
     void TearDown() override;
 
     // A copy of the title image (or of its first `bytes`) here.
@@ -44,14 +34,15 @@ class ShellFixture : public ::testing::Test {
     // A HELP.DAT with the fields of a help database and no records.
     void make_empty_help_database();
 
-    std::filesystem::path dir;
+  private:
+    ScratchDir scratch_{"tipsmith_shell"};
+
+  protected:
+    std::filesystem::path dir = scratch_.path();
     RecordingBackend backend;
     Console con{backend};
     WorkAreas areas;
     Runtime rt{con, areas};
-
-  private:
-    std::filesystem::path old_cwd_;
 };
 
 // The attribute bytes of `len` cells of row r from column c.

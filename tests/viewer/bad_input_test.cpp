@@ -36,7 +36,7 @@ struct BadInputTest : ViewerTest {
         backend.keys(keys);
         // A notice at an end uses up the key after it: Esc more than once.
         backend.keys({key::kEsc, key::kEsc, key::kEsc, 'x'});
-        backend.shots.clear();
+        backend.frames.clear();
         while (con.wait_key() != 'x') {
         }
         EXPECT_TRUE(con.screen().cells == caller.cells);

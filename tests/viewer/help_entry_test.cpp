@@ -199,7 +199,7 @@ TEST_F(HelpEntryTest, TopicListOnAKeyOfTheHost) {
     EXPECT_EQ(con.wait_key(), 'x');
     EXPECT_EQ(rt.HLP_VAR, "k3;");
     bool menu = false, page2 = false;
-    for (const Screen& s : backend.shots) {
+    for (const Screen& s : backend.frames) {
         menu = menu || menu_shown(s);
         page2 = page2 || counter(s) == "Help Topic   2 of   5";
     }

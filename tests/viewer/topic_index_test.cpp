@@ -107,7 +107,7 @@ TEST_F(UseHelpTest, HeldFileIsTriedSixTimesThenTheBoxAsks) {
     EXPECT_FALSE(areas.in_use());
     EXPECT_EQ(backend.clock_ms, 10'000);  // two rounds of five one-second waits
     int boxes = 0;
-    for (const Screen& s : backend.shots) boxes += box_shown(s);
+    for (const Screen& s : backend.frames) boxes += box_shown(s);
     EXPECT_EQ(boxes, 2);
     EXPECT_TRUE(con.screen().cells == before.cells);  // the box's rectangle is put back
 }

@@ -1,26 +1,11 @@
 #include "viewer_fixture.h"
 
-#include <unistd.h>
-
 #include "cells/number_text.h"
 #include "platform/console/keys.h"
 #include "viewer/help_entry.h"
 #include "viewer/topic_index.h"
 
 namespace tipsmith::testing {
-
-ScratchDir::ScratchDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "ts_viewer_XXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data());
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::current_path(old_, ec);
-    std::filesystem::remove_all(path_, ec);
-}
 
 std::string cells(const std::string& text, std::uint8_t attr) {
     std::string out;
@@ -125,18 +110,18 @@ void ViewerTest::press_f1(const std::vector<int>& keys) {
     backend.keys({key::kF1});
     backend.keys(keys);
     backend.keys({'x'});
-    backend.shots.clear();
+    backend.frames.clear();
     ASSERT_EQ(con.wait_key(), 'x');
 }
 
 // The first present is the host's wait that read F1, the last its wait for
 // "x"; those between are help's.
 const Screen& ViewerTest::shot(std::size_t i) const {
-    return backend.shots.at(i + 1);
+    return backend.frames.at(i + 1);
 }
 
 std::size_t ViewerTest::shot_count() const {
-    return backend.shots.size() < 2 ? 0 : backend.shots.size() - 2;
+    return backend.frames.size() < 2 ? 0 : backend.frames.size() - 2;
 }
 
 std::string text_at(const Screen& s, int row, int col, int len) {

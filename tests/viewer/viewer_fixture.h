@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,20 +12,10 @@
 #include "platform/console/scripted_backend.h"
 #include "platform/tables/work_areas.h"
 #include "runtime/runtime.h"
+#include "support/recording_backend.h"
+#include "support/temp_dir.h"
 
 namespace tipsmith::testing {
-
-class ScratchDir {
-  public:
-    ScratchDir();
-    ~ScratchDir();
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-    std::filesystem::path old_;
-};
 
 struct TopicSpec {
     std::string name;                // columns 4-38 of the heading line
@@ -49,16 +38,6 @@ void set_text(const std::string& path, long rec, const std::string& bytes);
 // A help line: 72 cells of `text` (blank-padded) in `attr`.
 std::string cells(const std::string& text, std::uint8_t attr = 126);
 
-// Keeps a copy of every screen the console presents.
-class RecordingBackend : public ScriptedBackend {
-  public:
-    void present(const Screen& screen) override {
-        ScriptedBackend::present(screen);
-        shots.push_back(screen);
-    }
-    std::vector<Screen> shots;
-};
-
 // A caller's screen with every character and attribute byte in use, 0 included.
 void paint_caller_screen(Console& con);
 
@@ -78,7 +57,7 @@ struct ViewerTest : ::testing::Test {
 
     Screen caller;  // the host's screen when F1 was pressed
 
-    ScratchDir dir;
+    ScratchDir dir{"ts_viewer"};
     RecordingBackend backend;
     Console con{backend};
     WorkAreas areas;

@@ -5,7 +5,6 @@
 // is not installed.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include <unistd.h>
@@ -13,28 +12,20 @@
 #include "platform/tables/file_handles.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
-#include "temp_dir.h"
+#include "support/command.h"
+#include "support/temp_dir.h"
 
 namespace tipsmith {
 namespace {
 
-using testing::TempDir;
+using testing::output_of;
+using testing::ScratchDir;
 
 constexpr const char* kPython = "/usr/bin/python3";
 
 bool python_has(const char* module) {
     std::string cmd = std::string(kPython) + " -c 'import " + module + "' 2>/dev/null";
     return std::system(cmd.c_str()) == 0;
-}
-
-std::string run(const std::string& cmd) {
-    std::string out;
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    EXPECT_EQ(::pclose(p), 0) << cmd;
-    return out;
 }
 
 std::string hex(std::string_view bytes) {
@@ -84,7 +75,7 @@ std::string expected_hex(Table& t, bool deleted_last) {
 
 TEST(CrossCheck, DbfreadReadsAnOpenHelpDatabaseAndTheCaptureTable) {
     if (!python_has("dbfread")) GTEST_SKIP() << "python3-dbfread not installed";
-    TempDir dir;
+    ScratchDir dir;
     ASSERT_TRUE(MEMOWRIT("read.py", R"(import sys, dbfread
 t = dbfread.DBF(sys.argv[1], raw=True, load=True)
 for tag, recs in (('R', t.records), ('D', t.deleted)):
@@ -96,7 +87,8 @@ for tag, recs in (('R', t.records), ('D', t.deleted)):
     wa.current().GOTO(5);
     wa.current().DELETE();
     wa.current().flush();
-    EXPECT_EQ(run(std::string(kPython) + " read.py HELP.DAT"), expected_hex(wa.current(), true));
+    EXPECT_EQ(output_of(std::string(kPython) + " read.py HELP.DAT"),
+              expected_hex(wa.current(), true));
 
     wa.select(2);
     wa.create("CAPTURES.DBF", {{"SUBJECT", 'C', 40, 0},
@@ -114,13 +106,13 @@ for tag, recs in (('R', t.records), ('D', t.deleted)):
         c.REPLACE("IMAGE", image);
     }
     c.flush();
-    EXPECT_EQ(run(std::string(kPython) + " read.py CAPTURES.DBF"), expected_hex(c, true));
+    EXPECT_EQ(output_of(std::string(kPython) + " read.py CAPTURES.DBF"), expected_hex(c, true));
 }
 
 TEST(CrossCheck, DbfdumpReadsAGuardedHelpDatabase) {
     if (std::system("command -v dbfdump >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "shapelib dbfdump not installed";
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     fill_help_dat(wa, "HELP.DAT", 12);
     wa.close();
@@ -154,13 +146,13 @@ TEST(CrossCheck, DbfdumpReadsAGuardedHelpDatabase) {
     want += "\n";
     // dbfdump finds a table by the extension .dbf only.
     ASSERT_EQ(::symlink("HELP.DAT", "guarded.dbf"), 0);
-    EXPECT_EQ(run("dbfdump -m -r guarded.dbf"), want);
+    EXPECT_EQ(output_of("dbfdump -m -r guarded.dbf"), want);
     EXPECT_EQ(MEMOREAD("HELP.DAT")[96], '\0');
 }
 
 TEST(CrossCheck, DbfPackageReadsTheLongFieldAsAClipperTableAndWeReadItsTables) {
     if (!python_has("dbf")) GTEST_SKIP() << "python3-dbf not installed";
-    TempDir dir;
+    ScratchDir dir;
     ASSERT_TRUE(MEMOWRIT("read.py", R"(import sys, dbf
 t = dbf.Table(sys.argv[1], dbf_type='clp', codepage='cp437')
 t.open(dbf.READ_ONLY)
@@ -189,7 +181,7 @@ for r in t:
     c.GOTO(1);
     c.DELETE();
     c.flush();
-    EXPECT_EQ(run(std::string(kPython) + " read.py CAPTURES.DBF"), expected_hex(c, false));
+    EXPECT_EQ(output_of(std::string(kPython) + " read.py CAPTURES.DBF"), expected_hex(c, false));
 
     // And the other way: a table the package writes reads the same here.
     ASSERT_TRUE(MEMOWRIT("write.py", R"(import dbf
@@ -200,7 +192,7 @@ t.append(('second', -3, False))
 dbf.delete(t[1])
 t.close()
 )"));
-    run(std::string(kPython) + " write.py");
+    output_of(std::string(kPython) + " write.py");
     wa.select(2);
     wa.USE("theirs");
     Table& th = wa.current();

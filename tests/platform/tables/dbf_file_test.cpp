@@ -12,12 +12,12 @@
 #include "platform/tables/file_handles.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tipsmith {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 std::string le16(unsigned v) {
     return {char(v & 0xff), char(v >> 8)};
@@ -54,7 +54,7 @@ void make_help_dat(WorkAreas& wa, const std::string& name) {
 }
 
 TEST(DbfFile, WritesTheHelpDatabaseLayoutExactly) {
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     make_help_dat(wa, "HELP.DAT");
     wa.close();
@@ -75,7 +75,7 @@ TEST(DbfFile, WritesTheHelpDatabaseLayoutExactly) {
 }
 
 TEST(DbfFile, KeepsLongCharacterFieldsInTheLengthAndDecimalBytes) {
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     wa.create("CAPTURES.DBF", {{"SUBJECT", 'C', 40, 0},
                                {"DEPTH", 'N', 2, 0},
@@ -102,7 +102,7 @@ TEST(DbfFile, KeepsLongCharacterFieldsInTheLengthAndDecimalBytes) {
 // The guard byte at header length - 2 replaces the terminator; the header must
 // still read alike, and updates must leave the header beyond byte 32 alone.
 TEST(DbfFile, GuardedHeaderReadsLikeAnOpenOneAndTheGuardSurvivesEditing) {
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     make_help_dat(wa, "HELP.DAT");
     wa.current().APPEND_BLANK();
@@ -136,7 +136,7 @@ TEST(DbfFile, GuardedHeaderReadsLikeAnOpenOneAndTheGuardSurvivesEditing) {
 }
 
 TEST(DbfFile, ReadsHeadersWithTheSingleTerminatorByteOtherWritersUse) {
-    TempDir dir;
+    ScratchDir dir;
     std::string file = "\x03" + today() + le32(1) + le16(65) + le16(4) + std::string(20, '\0') +
                        descriptor("CODE", 'C', 3, 0) + "\x0d" + " abc" + "\x1a";
     ASSERT_TRUE(MEMOWRIT("OTHER.DBF", file));
@@ -171,7 +171,7 @@ TEST(DbfFile, DamagedFilesAreDatabaseErrorsNamingTheFile) {
         {"zero-length field", [](std::string& f) { f[48] = 0; }, "length 0"},
         {"unknown field type", [](std::string& f) { f[43] = 'Q'; }, "unknown type"},
     };
-    TempDir dir;
+    ScratchDir dir;
     {
         WorkAreas wa;
         make_help_dat(wa, "GOOD.DAT");
@@ -199,7 +199,7 @@ TEST(DbfFile, DamagedFilesAreDatabaseErrorsNamingTheFile) {
 // Any damage to the header or the length of the file is either read as a
 // table or refused as a database error; never a crash or a read past the end.
 TEST(DbfFile, RandomDamageIsReadOrRefusedNeverMisread) {
-    TempDir dir;
+    ScratchDir dir;
     {
         WorkAreas wa;
         make_help_dat(wa, "GOOD.DAT");
@@ -248,7 +248,7 @@ class FileSizeLimit {
 };
 
 TEST(DbfFile, AFailedWriteIsAnErrorNotASuccess) {
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     make_help_dat(wa, "HELP.DAT");
     Table& t = wa.current();
@@ -277,7 +277,7 @@ TEST(DbfFile, AFailedWriteIsAnErrorNotASuccess) {
 }
 
 TEST(DbfFile, AFailedRebuildLeavesTheOldFileWhole) {
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     make_help_dat(wa, "HELP.DAT");
     Table& t = wa.current();

@@ -7,12 +7,12 @@
 #include <fstream>
 
 #include "platform/tables/file_handles.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tipsmith {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 std::string upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), ::toupper);
@@ -20,7 +20,7 @@ std::string upper(std::string s) {
 }
 
 TEST(FileNames, ResolvesEachComponentWhateverItsCase) {
-    TempDir dir;
+    ScratchDir dir;
     std::filesystem::create_directories("Help/Sub");
     ASSERT_TRUE(MEMOWRIT("Help/HELP.TXT", "x"));
     ASSERT_TRUE(MEMOWRIT("Help/Sub/palette.hlp", "p"));
@@ -44,7 +44,7 @@ TEST(FileNames, ResolvesEachComponentWhateverItsCase) {
 }
 
 TEST(FileNames, PrefersTheExactSpellingAmongSeveral) {
-    TempDir dir;
+    ScratchDir dir;
     std::ofstream("help.dat") << "a";
     std::ofstream("HELP.DAT") << "b";
     EXPECT_EQ(resolve_path("help.dat"), "help.dat");
@@ -53,7 +53,7 @@ TEST(FileNames, PrefersTheExactSpellingAmongSeveral) {
 }
 
 TEST(FileNames, FileEraseRenameAndWholeFiles) {
-    TempDir dir;
+    ScratchDir dir;
     EXPECT_FALSE(FILE("HELP.TXT"));
     EXPECT_EQ(MEMOREAD("HELP.TXT"), "");
     ASSERT_TRUE(MEMOWRIT("HELP.TXT", std::string("a\0b\x1a", 4)));
@@ -74,7 +74,7 @@ TEST(FileNames, FileEraseRenameAndWholeFiles) {
 }
 
 TEST(FileNames, LowLevelHandles) {
-    TempDir dir;
+    ScratchDir dir;
     EXPECT_EQ(FOPEN("missing.bin", kFoReadWrite), -1);
     EXPECT_EQ(FERROR(), ENOENT);
     int h = FCREATE("Palette.hlp");

@@ -6,12 +6,12 @@
 
 #include "platform/console/system_error.h"
 #include "platform/tables/file_names.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tipsmith {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 std::string entry(std::string name, unsigned char type, int b16, int b17) {
     name.resize(11, '\0');
@@ -38,7 +38,7 @@ TEST(MemoryFile, EncodesEachKindOfVariableExactly) {
 }
 
 TEST(MemoryFile, RoundTripsThroughAFile) {
-    TempDir dir;
+    ScratchDir dir;
     std::string long_text(300, 'x');
     long_text[5] = '\xdb';
     std::vector<MemVar> vars = {MemVar::character("LONGNAME_IS_CUT", long_text),

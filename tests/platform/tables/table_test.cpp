@@ -8,12 +8,12 @@
 #include "platform/console/system_error.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tipsmith {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 // A table NAMES (NAME C 8, QTY N 6 2) holding "r1".."rN".
 Table& make_names(WorkAreas& wa, int n, const std::string& file = "NAMES.DBF") {
@@ -33,7 +33,7 @@ std::string name_of(const Table& t) {
 }
 
 TEST(Table, AnEmptyTableIsAtItsEndAndItsBeginning) {
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     Table& t = make_names(wa, 0);
     for (auto move : {+[](Table& x) { x.GO_TOP(); }, +[](Table& x) { x.GO_BOTTOM(); },
@@ -72,7 +72,7 @@ TEST(Table, NavigationFollowsTheXbaseRules) {
         {"0", false, 6, true, false},    {"5+-", true, 5, false, false},
         {"1-", true, 1, false, true},    {"T+0", true, 6, true, false},
     };
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     Table& t = make_names(wa, 5);
     t.GOTO(2);
@@ -117,7 +117,7 @@ TEST(Table, NavigationFollowsTheXbaseRules) {
 }
 
 TEST(Table, AllRecordsHiddenMeansEndAndBeginning) {
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     Table& t = make_names(wa, 2);
     t.scan({}, [](Table& r) { r.DELETE(); });
@@ -135,7 +135,7 @@ TEST(Table, ReplaceCutsPadsAndFormatsNumbers) {
         const char* stored;  // QTY is N 6 2
     } numbers[] = {{1.5, "  1.50"},  {-2, " -2.00"},   {123.456, "123.46"}, {0, "  0.00"},
                    {-0.0, "  0.00"}, {1000, "******"}, {999.999, "******"}};
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     Table& t = make_names(wa, 1);
     for (const Case& c : numbers) {
@@ -175,7 +175,7 @@ TEST(Table, ReplaceCutsPadsAndFormatsNumbers) {
 }
 
 TEST(Table, PackAndZapRebuildBesideTheFileAndKeepTheHeaderMarks) {
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     Table& t = make_names(wa, 5);
     t.close();
@@ -217,7 +217,7 @@ TEST(Table, PackAndZapRebuildBesideTheFileAndKeepTheHeaderMarks) {
 }
 
 TEST(Table, LocateContinueCountAndScans) {
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     Table& t = make_names(wa, 6);
     auto odd = [](const Table& r) { return int(r.number("QTY") / 1.5) % 2 == 1; };
@@ -260,7 +260,7 @@ TEST(Table, LocateContinueCountAndScans) {
 }
 
 TEST(Table, CopyToAndAppendFromKeepDeletionMarksAndMatchFieldsByName) {
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     Table& t = make_names(wa, 4);
     t.GOTO(2);
@@ -303,7 +303,7 @@ TEST(Table, CopyToAndAppendFromKeepDeletionMarksAndMatchFieldsByName) {
 }
 
 TEST(Table, StructureTablesCreateTablesIncludingLongCharacterFields) {
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     wa.create_structure("helpshel.dbf");
     Table& s = wa.current();
@@ -355,7 +355,7 @@ TEST(Table, StructureTablesCreateTablesIncludingLongCharacterFields) {
 }
 
 TEST(Table, CreateFromReadsAStructureTableOpenInAnotherArea) {
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     wa.create_structure("STRU");
     Table& s = wa.current();

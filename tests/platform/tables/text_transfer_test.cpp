@@ -5,12 +5,12 @@
 #include "platform/console/system_error.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tipsmith {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 struct Import {
     std::string input;
@@ -48,7 +48,7 @@ TEST(TextTransfer, ImportReadsFixedWidthLines) {
         {"abc\tdefg", {"abc\tde"}},  // a tab is one column
         {"\xb3\xc4\xda\xff\xfe\x01", {"\xb3\xc4\xda\xff\xfe\x01"}},
     };
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     for (const Import& c : cases) {
         wa.create("T", {{"A", 'C', 4, 0}, {"B", 'C', 2, 0}});
@@ -66,7 +66,7 @@ TEST(TextTransfer, ImportReadsFixedWidthLines) {
 }
 
 TEST(TextTransfer, ImportEndsOnTheLastRecordAndAMissingFileIsAnOpenError) {
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     wa.create("T", {{"A", 'C', 4, 0}});
     ASSERT_TRUE(MEMOWRIT("IN.TXT", "x\r\ny\r\nz"));
@@ -82,7 +82,7 @@ TEST(TextTransfer, ImportEndsOnTheLastRecordAndAMissingFileIsAnOpenError) {
 }
 
 TEST(TextTransfer, ExportWritesFullWidthLinesWithCrLfAndNothingAfter) {
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     wa.create("T", {{"TEXT", 'C', 4, 0}, {"N", 'N', 3, 0}, {"HUE", 'C', 2, 0}});
     Table& t = wa.current();

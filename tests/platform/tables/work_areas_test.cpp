@@ -10,12 +10,12 @@
 
 #include "platform/console/system_error.h"
 #include "platform/tables/file_names.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tipsmith {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
 void make_table(WorkAreas& wa, const std::string& name) {
     wa.create(name, {{"A", 'C', 2, 0}});
@@ -62,7 +62,7 @@ class Holder {
 };
 
 TEST(WorkAreas, SelectsAreasByNumberAliasAndFirstFree) {
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     make_table(wa, "HELP.DAT");
     make_table(wa, "captures");
@@ -101,7 +101,7 @@ TEST(WorkAreas, SelectsAreasByNumberAliasAndFirstFree) {
 }
 
 TEST(WorkAreas, AMissingTableIsAnOpenErrorButNotANetworkError) {
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     SystemError e = use_error(wa, "NOPE.DBF");
     EXPECT_EQ(e.cls, ErrorClass::Open);
@@ -113,7 +113,7 @@ TEST(WorkAreas, AMissingTableIsAnOpenErrorButNotANetworkError) {
 }
 
 TEST(WorkAreas, ATableHeldElsewhereIsRefusedAsANetworkError) {
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     make_table(wa, "HELP.DAT");
     {
@@ -134,7 +134,7 @@ TEST(WorkAreas, ATableHeldElsewhereIsRefusedAsANetworkError) {
 }
 
 TEST(WorkAreas, ReadOnlyTablesOpenForReadingOnly) {
-    TempDir dir;
+    ScratchDir dir;
     WorkAreas wa;
     make_table(wa, "TIPSMITH.DAT");
     chmod("TIPSMITH.DAT", 0444);
