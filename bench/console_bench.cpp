@@ -8,105 +8,25 @@
 //   build/bench/console_bench            # xterm-256color and tmux-256color
 //   build/bench/console_bench linux xterm
 //   build/bench/console_bench --dump tmux-256color   # and the bytes themselves
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "counting_pty.h"
 #include "platform/console/console.h"
 #include "platform/console/cp437.h"
 #include "platform/console/keys.h"
 #include "platform/console/terminal_backend.h"
 
 using namespace tipsmith;
+using tipsmith::bench::CountingPty;
 
 namespace {
 
 bool g_dump = false;  // --dump: show the bytes of every measured change
 // The rectangle the help viewer scrolls, and where its lines start.
 constexpr int kTop = 6, kLeft = 3, kBottom = 17, kRight = 75, kText = 4;
-
-// A pty whose master side is drained and counted by a thread.
-class CountingPty {
-  public:
-    CountingPty() {
-        winsize ws{};
-        ws.ws_row = kRows;
-        ws.ws_col = kCols;
-        if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) std::perror("openpty");
-        in_ = ::fdopen(::dup(slave_), "r");
-        out_ = ::fdopen(::dup(slave_), "w");
-        reader_ = std::thread([this] {
-            char buf[4096];
-            while (!stop_) {
-                pollfd fd{master_, POLLIN, 0};
-                if (::poll(&fd, 1, 20) <= 0) continue;
-                ssize_t n = ::read(master_, buf, sizeof buf);
-                if (n > 0) {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    text_.append(buf, static_cast<std::size_t>(n));
-                    bytes_ += n;
-                }
-            }
-        });
-    }
-    ~CountingPty() {
-        stop_ = true;
-        reader_.join();
-        std::fclose(in_);
-        std::fclose(out_);
-        ::close(slave_);
-        ::close(master_);
-    }
-    // Bytes the terminal received once output has been quiet for a while.
-    long long settled() {
-        long long last = bytes_;
-        for (int quiet = 0; quiet < 3;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            long long now = bytes_;
-            quiet = now == last ? quiet + 1 : 0;
-            last = now;
-        }
-        return last;
-    }
-    // What the terminal received from byte `from` on, control bytes made visible.
-    std::string received(long long from) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::string out;
-        for (std::size_t i = static_cast<std::size_t>(from); i < text_.size(); ++i) {
-            unsigned char b = static_cast<unsigned char>(text_[i]);
-            if (b == 0x1B)
-                out += "\\E";
-            else if (b < 0x20)
-                out += "^" + std::string(1, static_cast<char>(b + 64));
-            else
-                out += static_cast<char>(b);
-        }
-        return out;
-    }
-    void type(const char* s) { [[maybe_unused]] auto n = ::write(master_, s, std::strlen(s)); }
-    std::FILE* in() const { return in_; }
-    std::FILE* out() const { return out_; }
-
-  private:
-    int master_ = -1, slave_ = -1;
-    std::FILE* in_ = nullptr;
-    std::FILE* out_ = nullptr;
-    std::atomic<long long> bytes_{0};
-    std::mutex mutex_;
-    std::string text_;
-    std::atomic<bool> stop_{false};
-    std::thread reader_;
-};
 
 // The help window: a double frame over rows 3-21, columns 2-77, text in
 // columns 4-75 of rows 6-17, a scroll bar in column 77. Behind it the host's
@@ -160,14 +80,9 @@ struct Figures {
 };
 
 Figures measure(const std::string& term, bool busy, int changes) {
-    CountingPty pty;
-    TerminalOptions options;
-    options.in = pty.in();
-    options.out = pty.out();
-    options.term = term;
-    options.process_terminal = false;
+    CountingPty pty(g_dump);
     std::string error;
-    auto backend = TerminalBackend::open(options, &error);
+    auto backend = TerminalBackend::open(pty.terminal_options(term), &error);
     if (!backend) {
         std::fprintf(stderr, "%s: %s\n", term.c_str(), error.c_str());
         return {0, 0, 0};
@@ -201,13 +116,8 @@ Figures measure(const std::string& term, bool busy, int changes) {
 
 double esc_latency_ms(const std::string& term) {
     CountingPty pty;
-    TerminalOptions options;
-    options.in = pty.in();
-    options.out = pty.out();
-    options.term = term;
-    options.process_terminal = false;
     std::string error;
-    auto backend = TerminalBackend::open(options, &error);
+    auto backend = TerminalBackend::open(pty.terminal_options(term), &error);
     if (!backend) return -1;
     double total = 0;
     const int kRuns = 10;

@@ -13,20 +13,15 @@
 //   build/bin/viewer_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cells/number_text.h"
+#include "counting_pty.h"
 #include "platform/console/keys.h"
 #include "platform/console/scripted_backend.h"
 #include "platform/console/terminal_backend.h"
@@ -36,6 +31,7 @@
 #include "viewer/topic_index.h"
 
 using namespace tipsmith;
+using tipsmith::bench::CountingPty;
 
 namespace {
 
@@ -143,16 +139,22 @@ void OpenHelpToFirstPage(benchmark::State& state) {
 }
 BENCHMARK(OpenHelpToFirstPage)->Arg(1)->Arg(999)->Unit(benchmark::kMicrosecond);
 
+// Loads the index of the help with one 3000-line topic, as a host does at
+// start-up, with that topic's key current and no exploding window.
+void open_long_topic(Runtime& rt) {
+    rt.settings.HPATH = fixture().dir + "/long/";
+    rt.settings.EXPLODE = false;
+    LDHELPMU(rt, false);
+    rt.HLP_VAR = "KEY1;";
+}
+
 void ScrollStep(benchmark::State& state) {
     constexpr int kSteps = 2000;
     ScriptedBackend backend;
     Console con(backend);
     WorkAreas areas;
     Runtime rt(con, areas);
-    rt.settings.HPATH = fixture().dir + "/long/";
-    rt.settings.EXPLODE = false;
-    LDHELPMU(rt, false);
-    rt.HLP_VAR = "KEY1;";
+    open_long_topic(rt);
     const HelpColours colours{"B/W", "GR+/RB", "W+/W,W+/GR", "W+/BG", "GR+/W", 7};
     auto run = [&](int steps) {
         backend.keys({key::kF1});
@@ -171,66 +173,10 @@ void ScrollStep(benchmark::State& state) {
 }
 BENCHMARK(ScrollStep)->Unit(benchmark::kMillisecond);
 
-// A pty whose master side is drained and counted by a thread.
-class CountingPty {
-  public:
-    CountingPty() {
-        winsize ws{};
-        ws.ws_row = kRows;
-        ws.ws_col = kCols;
-        ::openpty(&master_, &slave_, nullptr, nullptr, &ws);
-        in_ = ::fdopen(::dup(slave_), "r");
-        out_ = ::fdopen(::dup(slave_), "w");
-        reader_ = std::thread([this] {
-            char buf[4096];
-            while (!stop_) {
-                pollfd fd{master_, POLLIN, 0};
-                if (::poll(&fd, 1, 20) <= 0) continue;
-                const ssize_t n = ::read(master_, buf, sizeof buf);
-                if (n > 0) bytes_ += n;
-            }
-        });
-    }
-    ~CountingPty() {
-        stop_ = true;
-        reader_.join();
-        std::fclose(in_);
-        std::fclose(out_);
-        ::close(slave_);
-        ::close(master_);
-    }
-    long long settled() {
-        long long last = bytes_;
-        for (int quiet = 0; quiet < 3;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            const long long now = bytes_;
-            quiet = now == last ? quiet + 1 : 0;
-            last = now;
-        }
-        return last;
-    }
-    void type(const char* s) { [[maybe_unused]] auto n = ::write(master_, s, std::strlen(s)); }
-    std::FILE* in() const { return in_; }
-    std::FILE* out() const { return out_; }
-
-  private:
-    int master_ = -1, slave_ = -1;
-    std::FILE* in_ = nullptr;
-    std::FILE* out_ = nullptr;
-    std::atomic<long long> bytes_{0};
-    std::atomic<bool> stop_{false};
-    std::thread reader_;
-};
-
 void ScrollStepTerminal(benchmark::State& state) {
     CountingPty pty;
-    TerminalOptions options;
-    options.in = pty.in();
-    options.out = pty.out();
-    options.term = "xterm-256color";
-    options.process_terminal = false;
     std::string error;
-    auto terminal = TerminalBackend::open(options, &error);
+    auto terminal = TerminalBackend::open(pty.terminal_options("xterm-256color"), &error);
     if (!terminal) {
         state.SkipWithError(error.c_str());
         return;
@@ -238,10 +184,7 @@ void ScrollStepTerminal(benchmark::State& state) {
     Console con(*terminal);
     WorkAreas areas;
     Runtime rt(con, areas);
-    rt.settings.HPATH = fixture().dir + "/long/";
-    rt.settings.EXPLODE = false;
-    LDHELPMU(rt, false);
-    rt.HLP_VAR = "KEY1;";
+    open_long_topic(rt);
     std::thread viewer([&] { HELP(rt, "ORDERS"); });
     pty.settled();
     long long bytes = 0, steps = 0;
