@@ -144,6 +144,10 @@ int batch_compile(const std::vector<std::string>& args, std::ostream& err, bool 
             err << "tipsmith: could not set the guard byte of " << b.file("HELP.DAT") << "\n";
             return 1;
         }
+        // Option 3 loads the new topic index, and with it the palette, whose
+        // re-tagging pass may rewrite the new database (a first heading
+        // coloured in the text); the verb leaves the same file.
+        b.load_palette(false);
         return b.failed() ? 1 : 0;
     });
 }

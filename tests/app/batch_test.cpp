@@ -65,6 +65,35 @@ TEST(BatchCompile, TakesTheDefaultAttributeFromThePalette) {
     EXPECT_EQ(d.records("HELP.DAT")[2], coloured("#$$One", "", "", 31));
 }
 
+// Option 3 reloads the palette after compiling; its re-tagging pass turns the
+// attribute of a coloured first heading into the default throughout, and the
+// verb must leave the database the menu leaves.
+TEST(BatchCompile, LeavesTheDatabaseReTaggedAsOptionThreeDoes) {
+    const std::string hue31 = pad("", 6) + "\x1fh";
+    const std::string hue31_5 = pad("", 6) + "\x1f%";
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;  // the help-line records expected
+    } cases[] = {
+        {pad("#$$One", 72) + hue31 + "\r\nbody\r\n", {coloured("#$$One"), coloured("body")}},
+        {pad("#$$One", 72) + hue31_5 + "\r\n" + pad("part", 72) + hue31_5 + "\r\n",
+         {coloured("#$$One"), coloured("part")}},
+        {"#$$One\r\n" + pad("x", 72) + hue31 + "\r\n",
+         {coloured("#$$One"), coloured("x", std::string(72, '\x1f'))}},
+    };
+    for (const Case& c : cases) {
+        HelpDir d;
+        Batch b(d);
+        d.write("HELP.TXT", c.text);
+        ASSERT_EQ(b.compile(), 0) << b.err.str();
+        std::string dat = d.read("HELP.DAT");
+        ASSERT_GT(dat.size(), 98u);
+        EXPECT_EQ(dat[96], '\0') << "still guarded: " << c.text;
+        std::vector<std::string> records = d.records("HELP.DAT");
+        EXPECT_EQ(std::vector<std::string>(records.begin() + 2, records.end()), c.lines) << c.text;
+    }
+}
+
 TEST(BatchCompile, ShowsProgressOnlyOnATerminal) {
     HelpDir d;
     Batch b(d);
