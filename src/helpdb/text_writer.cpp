@@ -169,8 +169,14 @@ RewriteResult write_help_text(Runtime& rt, const Progress& progress) {
 
         const HueCode info = encode_hue(std::string_view(hues, n), def_attr, hue);
         if (hue.size() > static_cast<std::size_t>(kHueWidth)) {
+            // Only a cut that changes what the next compile decodes loses
+            // colours: a last run in DEF_ATTR comes back as the padding.
+            char whole[kLineCells], kept[kLineCells];
+            decode_hue(hue, def_attr, whole);
             hue.resize(kHueWidth);
-            result.notices.push_back({result.lines, LineNotice::kColoursCut, info.runs});
+            decode_hue(hue, def_attr, kept);
+            if (!std::equal(whole, whole + kLineCells, kept))
+                result.notices.push_back({result.lines, LineNotice::kColoursCut, info.runs});
         }
         if (info.substituted)
             result.notices.push_back({result.lines, LineNotice::kAttributeMoved, 0});

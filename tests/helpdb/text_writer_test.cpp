@@ -171,6 +171,36 @@ TEST(WriteHelpText, NamesTheLinesThatCannotCarryAllTheirColoursOrCharacters) {
     EXPECT_EQ(back[6], coloured("green", bytes({-118, -118})));
 }
 
+// A 37th run is cut from the hue code; when it is in DEF_ATTR the compile
+// pads it back, so nothing is lost and the line is not named.
+TEST(WriteHelpText, NamesACutLineOnlyWhenTheCutLosesColours) {
+    std::string stripes;
+    for (int i = 0; i < 36; ++i) stripes += static_cast<char>(i % 2 ? 31 : 47);
+    struct Case {
+        const char* what;
+        std::string hues;
+        bool named;
+        std::string compiled_back;
+    } cases[] = {
+        {"37th run in the default", stripes + std::string(36, 126), false,
+         stripes + std::string(36, 126)},
+        {"37th run coloured", stripes + std::string(36, 100), true, stripes + std::string(36, 126)},
+        {"36 runs", stripes.substr(0, 35) + std::string(37, 31), false,
+         stripes.substr(0, 35) + std::string(37, 31)},
+    };
+    for (const Case& c : cases) {
+        HelpDir d;
+        make_help_dat(d, {plain("   1   1   5"), plain(pad("A", 35) + "   3  1   1"),
+                          coloured("#$$A"), coloured("line", c.hues)});
+        RewriteResult r = write_help_text(d.rt);
+        EXPECT_EQ(r.notices.size(), c.named ? 1u : 0u) << c.what;
+        ASSERT_EQ(d.compile(d.read("HELP.TXT")), "") << c.what;
+        std::vector<std::string> back = d.records("HELP.DAT");
+        ASSERT_EQ(back.size(), 4u) << c.what;
+        EXPECT_EQ(back[3], coloured("line", c.compiled_back)) << c.what;
+    }
+}
+
 TEST(WriteHelpText, StatusSummaryFitsTheStatusLine) {
     RewriteResult r;
     for (long l = 1000; l < 1030; ++l) r.notices.push_back({l, LineNotice::kColoursCut, 40});
