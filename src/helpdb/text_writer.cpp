@@ -98,6 +98,19 @@ char printable(char c, bool& moved) {
     }
 }
 
+// Whether the attributes after the first `runs` runs of the line (its first
+// `n` cells, the rest DEF_ATTR) are all DEF_ATTR.
+bool rest_is_default(const char* hues, int n, int runs, std::uint8_t def_attr) {
+    int i = 0;
+    for (int run = 0; run < runs && i < n; ++run) {
+        const char a = hues[i];
+        while (i < n && hues[i] == a) ++i;
+    }
+    for (; i < n; ++i)
+        if (static_cast<std::uint8_t>(hues[i]) != def_attr) return false;
+    return true;
+}
+
 int required_field(const DbfFile& db, std::string_view name) {
     int i = db.field_index(name);
     if (i < 0) {
@@ -169,13 +182,10 @@ RewriteResult write_help_text(Runtime& rt, const Progress& progress) {
 
         const HueCode info = encode_hue(std::string_view(hues, n), def_attr, hue);
         if (hue.size() > static_cast<std::size_t>(kHueWidth)) {
-            // Only a cut that changes what the next compile decodes loses
-            // colours: a last run in DEF_ATTR comes back as the padding.
-            char whole[kLineCells], kept[kLineCells];
-            decode_hue(hue, def_attr, whole);
             hue.resize(kHueWidth);
-            decode_hue(hue, def_attr, kept);
-            if (!std::equal(whole, whole + kLineCells, kept))
+            // The compile pads what the kept runs leave open with DEF_ATTR,
+            // so a cut loses colours only when those cells are not all in it.
+            if (!rest_is_default(hues, n, kMaxHueRuns, def_attr))
                 result.notices.push_back({result.lines, LineNotice::kColoursCut, info.runs});
         }
         if (info.substituted)

@@ -172,32 +172,42 @@ TEST(WriteHelpText, NamesTheLinesThatCannotCarryAllTheirColoursOrCharacters) {
 }
 
 // A 37th run is cut from the hue code; when it is in DEF_ATTR the compile
-// pads it back, so nothing is lost and the line is not named.
+// pads it back, so nothing is lost and the line is not named. A default of
+// 17 would be coded as CHR(17), which reads back as 26: only the padding
+// gives it back.
 TEST(WriteHelpText, NamesACutLineOnlyWhenTheCutLosesColours) {
     std::string stripes;
     for (int i = 0; i < 36; ++i) stripes += static_cast<char>(i % 2 ? 31 : 47);
     struct Case {
         const char* what;
+        char def;
         std::string hues;
         bool named;
         std::string compiled_back;
     } cases[] = {
-        {"37th run in the default", stripes + std::string(36, 126), false,
+        {"37th run in the default", 126, stripes + std::string(36, 126), false,
          stripes + std::string(36, 126)},
-        {"37th run coloured", stripes + std::string(36, 100), true, stripes + std::string(36, 126)},
-        {"36 runs", stripes.substr(0, 35) + std::string(37, 31), false,
+        {"37th run in a default of 17", 17, stripes + std::string(36, 17), false,
+         stripes + std::string(36, 17)},
+        {"37th run coloured", 126, stripes + std::string(36, 100), true,
+         stripes + std::string(36, 126)},
+        {"38 runs, the last in the default", 126,
+         stripes + std::string(30, 100) + std::string(6, 126), true,
+         stripes + std::string(36, 126)},
+        {"36 runs", 126, stripes.substr(0, 35) + std::string(37, 31), false,
          stripes.substr(0, 35) + std::string(37, 31)},
     };
     for (const Case& c : cases) {
         HelpDir d;
+        d.set_default_attr(static_cast<std::uint8_t>(c.def));
         make_help_dat(d, {plain("   1   1   5"), plain(pad("A", 35) + "   3  1   1"),
-                          coloured("#$$A"), coloured("line", c.hues)});
+                          coloured("#$$A", "", "", c.def), coloured("line", c.hues)});
         RewriteResult r = write_help_text(d.rt);
         EXPECT_EQ(r.notices.size(), c.named ? 1u : 0u) << c.what;
         ASSERT_EQ(d.compile(d.read("HELP.TXT")), "") << c.what;
         std::vector<std::string> back = d.records("HELP.DAT");
         ASSERT_EQ(back.size(), 4u) << c.what;
-        EXPECT_EQ(back[3], coloured("line", c.compiled_back)) << c.what;
+        EXPECT_EQ(back[3], coloured("line", c.compiled_back, "", c.def)) << c.what;
     }
 }
 
