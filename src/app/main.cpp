@@ -40,7 +40,7 @@ int run_utility(const std::vector<std::string>& words) {
         } catch (const SystemError& e) {
             // A failure that no caller guarded: its handler reports it and
             // ends the program (or, offering a retry, has nothing to retry).
-            handlers.handle(e);
+            handlers.handle(rt.located(e));
             status = 1;
             failure = e.info;
         }

@@ -145,6 +145,7 @@ bool retag_help_dat(Runtime& rt) {
 }
 
 std::string DISKATTRIB(Runtime& rt, std::string_view RW, bool builtin) {
+    ProcScope proc(rt, "DISKATTRIB");
     std::string bytes;
     const bool save = RW == "W" || RW == "w";
     if (save) {

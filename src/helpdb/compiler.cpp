@@ -195,6 +195,7 @@ class HelpDatWriter {
 }  // namespace
 
 std::string MAKEHELP(Runtime& rt, const Progress& progress) {
+    ProcScope proc(rt, "MAKEHELP");
     rt.areas.close_all();
     const std::string& hpath = rt.settings.HPATH;
     HelpText text(resolve_path(hpath + "help.txt"));

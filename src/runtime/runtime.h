@@ -5,6 +5,7 @@
 // application) and passed by reference to every procedure.
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,6 +72,25 @@ struct Runtime {
     std::string OPTBOX;
     std::string OPTLINE;
 
+    // The procedures running, innermost last (see ProcScope), and the one a
+    // failure last left, so the error reports can name where it happened.
+    std::vector<const char*> procs;
+    const char* failed_in = nullptr;
+
+    // `e` with the procedure it happened in, when its thrower could not say
+    // (the table and file layers do not know their caller).
+    SystemError located(const SystemError& e) {
+        SystemError out = e;
+        if (out.name == "<startup>") {
+            if (failed_in != nullptr)
+                out.name = failed_in;
+            else if (!procs.empty())
+                out.name = procs.back();
+        }
+        failed_in = nullptr;
+        return out;
+    }
+
     // Runs `op`, giving any SystemError to the router: retried while the
     // router says so; returns false when the failure goes back to the caller.
     // Without a router the error propagates.
@@ -82,10 +102,32 @@ struct Runtime {
                 return true;
             } catch (const SystemError& e) {
                 if (errors == nullptr) throw;
-                if (!errors->handle(e)) return false;
+                if (!errors->handle(located(e))) return false;
             }
         }
     }
+};
+
+// Marks a procedure as running for the length of a scope. When a failure
+// leaves the scope, the innermost procedure it leaves is kept as the place of
+// the failure until the failure is reported.
+class ProcScope {
+  public:
+    ProcScope(Runtime& rt, const char* name) : rt_(rt), unwinding_(std::uncaught_exceptions()) {
+        rt_.procs.push_back(name);
+        rt_.failed_in = nullptr;
+    }
+    ~ProcScope() {
+        if (std::uncaught_exceptions() > unwinding_ && rt_.failed_in == nullptr)
+            rt_.failed_in = rt_.procs.back();
+        rt_.procs.pop_back();
+    }
+    ProcScope(const ProcScope&) = delete;
+    ProcScope& operator=(const ProcScope&) = delete;
+
+  private:
+    Runtime& rt_;
+    int unwinding_;
 };
 
 }  // namespace tipsmith

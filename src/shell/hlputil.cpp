@@ -43,6 +43,7 @@ void finish(Runtime& rt) {
 }
 
 void HLPUTIL(Runtime& rt, const std::vector<std::string>& words) {
+    ProcScope proc(rt, "HLPUTIL");
     CommandLine line = CommandLine::from_words(words);
     MainMenu menu(rt, start_up(rt, line));
     menu.run();

@@ -104,6 +104,7 @@ void draw_text_title(Console& con) {
 }
 
 void OPENING(Runtime& rt) {
+    ProcScope proc(rt, "OPENING");
     Console& con = rt.con;
     rt.OPENSCREEN.clear();
     std::string image;

@@ -30,6 +30,7 @@ struct CallerState {
 }  // namespace
 
 void HELP(Runtime& rt, const std::string& C_P, int, const std::string&) {
+    ProcScope proc(rt, "HELP");
     const bool demo = C_P.rfind("DEMO", 0) == 0;
     if (!FILE(help_database(rt, demo))) return;
     CallerState caller{rt.con};

@@ -163,6 +163,7 @@ std::string GETHELPMU(Runtime& rt, const std::string& INDEX_BORD, const std::str
                       const std::string& INDEX_CONT, const std::string& HELP_HEAD,
                       const std::string& HELP_CONT, int HELP_BGND, double HELP_WAIT,
                       bool HELP_DEMO) {
+    ProcScope proc(rt, "GETHELPMU");
     HelpViewer viewer(rt, {INDEX_BORD, INDEX_HEAD, INDEX_CONT, HELP_HEAD, HELP_CONT, HELP_BGND},
                       HELP_WAIT, HELP_DEMO);
     return viewer.run();

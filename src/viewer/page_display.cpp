@@ -205,6 +205,7 @@ class PageDisplay {
 }  // namespace
 
 std::string HelpViewer::SHOWHELP() {
+    ProcScope proc(rt, "SHOWHELP");
     return PageDisplay(*this).run();
 }
 

@@ -52,6 +52,7 @@ std::string help_database(const Runtime& rt, bool own) {
 }
 
 bool USEHELP(Runtime& rt, bool own) {
+    ProcScope proc(rt, "USEHELP");
     const std::string name = help_database(rt, own);
     const OpenMode mode = own ? OpenMode::ReadOnly : OpenMode::Exclusive;
     int DELAY = 5;
@@ -118,6 +119,7 @@ void load_index(Runtime& rt, bool own) {
 }  // namespace
 
 std::string LDHELPMU(Runtime& rt, bool own) {
+    ProcScope proc(rt, "LDHELPMU");
     if (rt.errors) {
         rt.guarded([&] { load_index(rt, own); });
     } else {

@@ -49,6 +49,7 @@ TEST(DamagedDatabase, StartUpLogsTheFailureAndEndsWithTheTerminalRestored) {
 
     const std::string log = read_file(dir / "error.log");
     EXPECT_EQ(log.rfind("Tipsmith Database Error  ", 0), 0u) << log;
+    EXPECT_NE(log.find("\r\nProcedure : DISKATTRIB   Line : 0\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\r\nInfo : HELP.DAT: record count 99999"), std::string::npos) << log;
     EXPECT_NE(log.find("Diskspace Available = "), std::string::npos) << log;
     EXPECT_NE(log.find(" FILES IN USE "), std::string::npos) << log;
