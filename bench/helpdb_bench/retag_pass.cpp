@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "colours/palette.h"
+#include "palette/palette.h"
 #include "platform/console/console.h"
 #include "platform/console/scripted_backend.h"
 #include "platform/tables/work_areas.h"

@@ -3,8 +3,8 @@
 // against.
 #include <iostream>
 
-#include "colours/palette.h"
 #include "helpdb/help_dat.h"
+#include "palette/palette.h"
 #include "platform/console/console.h"
 #include "platform/console/scripted_backend.h"
 #include "platform/tables/work_areas.h"

@@ -7,13 +7,13 @@
 #include <iostream>
 
 #include "cells/command_line.h"
-#include "colours/palette.h"
 #include "helpdb/compiler.h"
 #include "helpdb/help_dat.h"
 #include "helpdb/text_writer.h"
+#include "palette/palette.h"
 #include "platform/console/console.h"
 #include "platform/console/scripted_backend.h"
-#include "platform/console/system_error.h"
+#include "platform/system_error.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
 #include "runtime/runtime.h"

@@ -1,6 +1,6 @@
 #include "helpdb/help_dat.h"
 
-#include "platform/console/system_error.h"
+#include "platform/system_error.h"
 #include "platform/tables/dbf_file.h"
 #include "platform/tables/file_handles.h"
 #include "platform/tables/file_names.h"

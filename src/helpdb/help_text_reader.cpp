@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/console/system_error.h"
+#include "platform/system_error.h"
 
 namespace tipsmith {
 

@@ -12,7 +12,7 @@
 #include "helpdb/help_text_reader.h"
 #include "helpdb/hue_code.h"
 #include "helpdb/scratch_tables.h"
-#include "platform/console/system_error.h"
+#include "platform/system_error.h"
 #include "platform/tables/beside_file.h"
 #include "platform/tables/dbf_file.h"
 #include "platform/tables/file_names.h"

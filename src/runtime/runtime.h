@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "platform/console/console.h"
-#include "platform/console/system_error.h"
+#include "platform/system_error.h"
+#include "platform/tables/memory_file.h"
 
 namespace tipsmith {
 
@@ -44,10 +45,30 @@ struct DisplayState {
 // Routes a failure to the handler of its class. Returns true when the failed
 // operation is to be tried again, false when the failure goes back to the
 // caller; a handler that ends the program throws ProgramExit.
+//
+// The router also knows the variables of the screens running (see
+// ScreenVariables), so that a handler that ends the program can save them
+// with the others (ERROR.MEM).
 class ErrorRouter {
   public:
+    using Variables = std::function<std::vector<MemVar>()>;
+
     virtual ~ErrorRouter() = default;
     virtual bool handle(const SystemError& error) = 0;
+
+    // The variables of the screens running, outermost first.
+    std::vector<MemVar> screen_variables() const {
+        std::vector<MemVar> vars;
+        for (const Variables& screen : screens_) {
+            std::vector<MemVar> more = screen();
+            vars.insert(vars.end(), more.begin(), more.end());
+        }
+        return vars;
+    }
+
+  private:
+    friend class ScreenVariables;
+    std::vector<Variables> screens_;
 };
 
 struct Runtime {
@@ -106,6 +127,26 @@ struct Runtime {
             }
         }
     }
+};
+
+// Registers the variables of a running screen with the run's error router
+// (when it has one) until the scope ends:
+//
+//   ScreenVariables vars(rt, [&] { return std::vector<MemVar>{
+//       MemVar::numeric("RROW", RROW), MemVar::numeric("RCOL", RCOL)}; });
+class ScreenVariables {
+  public:
+    ScreenVariables(Runtime& rt, ErrorRouter::Variables vars) : router_(rt.errors) {
+        if (router_ != nullptr) router_->screens_.push_back(std::move(vars));
+    }
+    ~ScreenVariables() {
+        if (router_ != nullptr) router_->screens_.pop_back();
+    }
+    ScreenVariables(const ScreenVariables&) = delete;
+    ScreenVariables& operator=(const ScreenVariables&) = delete;
+
+  private:
+    ErrorRouter* router_;
 };
 
 // Marks a procedure as running for the length of a scope. When a failure

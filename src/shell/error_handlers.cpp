@@ -29,14 +29,6 @@ std::vector<MemVar> argument_variables(const ErrorDetails& d) {
 
 }  // namespace
 
-ErrorHandlers::Scope::Scope(ErrorHandlers& handlers, Variables vars) : handlers_(handlers) {
-    handlers_.screens_.push_back(std::move(vars));
-}
-
-ErrorHandlers::Scope::~Scope() {
-    handlers_.screens_.pop_back();
-}
-
 bool ErrorHandlers::handle(const SystemError& e) {
     os_error_ = e.os_error != 0 ? e.os_error : errno;
     neterr_ = e.neterr;
@@ -82,10 +74,8 @@ std::vector<MemVar> ErrorHandlers::program_variables() const {
         MemVar::character("OPTBOX", rt_.OPTBOX),
         MemVar::character("OPTLINE", rt_.OPTLINE),
     };
-    for (const Variables& screen : screens_) {
-        std::vector<MemVar> more = screen();
-        vars.insert(vars.end(), more.begin(), more.end());
-    }
+    std::vector<MemVar> screens = screen_variables();
+    vars.insert(vars.end(), screens.begin(), screens.end());
     return vars;
 }
 

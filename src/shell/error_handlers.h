@@ -16,10 +16,6 @@ namespace tipsmith {
 
 class ErrorHandlers : public ErrorRouter {
   public:
-    // Variables of a screen that is running, saved with the others when a
-    // failure ends the program.
-    using Variables = std::function<std::vector<MemVar>()>;
-
     explicit ErrorHandlers(Runtime& rt) : rt_(rt) {}
 
     // Routes `error` to the handler of its class.
@@ -42,21 +38,9 @@ class ErrorHandlers : public ErrorRouter {
     // otherwise ends the program without a log.
     bool PRINT_ERRO(const std::string& NAME, int LINE, const std::string& INFO);
 
-    // Registers the variables of a running screen for ERROR.MEM until the
-    // returned scope ends.
-    class Scope {
-      public:
-        Scope(ErrorHandlers& handlers, Variables vars);
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-      private:
-        ErrorHandlers& handlers_;
-    };
-
     // The variables ERROR.MEM holds besides a handler's own arguments: the
-    // settings, the index and display state, HLP_VAR and the running screens'.
+    // settings, the index and display state, HLP_VAR and the running screens'
+    // (registered with ScreenVariables).
     std::vector<MemVar> program_variables() const;
 
     // The row-0 message of the last failure shown, so that the program's
@@ -79,7 +63,6 @@ class ErrorHandlers : public ErrorRouter {
     std::string message_;
     int os_error_ = 0;
     bool neterr_ = false;
-    std::vector<Variables> screens_;
 };
 
 }  // namespace tipsmith

@@ -1,8 +1,9 @@
 #include "shell/hlputil.h"
 
-#include "colours/palette.h"
+#include "palette/palette.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
+#include "screen_kit/frames.h"
 #include "shell/main_menu.h"
 #include "shell/title_screen.h"
 #include "shell/version.h"
@@ -27,8 +28,8 @@ bool start_up(Runtime& rt, CommandLine& line) {
 
     rt.index = TopicIndex{};
     rt.HLP_VAR.clear();
-    rt.OPTBOX = s.MONO ? std::string(8, ' ') : std::string(8, '\xDB');
-    rt.OPTLINE = s.MONO ? std::string(8, ' ') : std::string(14, '\xDB');
+    rt.OPTBOX = frames::option_box(s.MONO);
+    rt.OPTLINE = frames::option_line(s.MONO);
 
     if (FILE(s.HPATH + "help.dat")) return load_topic_index(rt, false);
     DISKATTRIB(rt, "R", false);

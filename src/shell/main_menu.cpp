@@ -1,27 +1,20 @@
 #include "shell/main_menu.h"
 
 #include "cells/screen_primitives.h"
-#include "cells/window_effects.h"
 #include "helpdb/compiler.h"
 #include "helpdb/help_dat.h"
 #include "helpdb/text_writer.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
+#include "screen_kit/colour_pair.h"
+#include "screen_kit/frames.h"
+#include "screen_kit/saved_rect.h"
+#include "screen_kit/window_effects.h"
 #include "shell/menu_labels.h"
 #include "viewer/help_entry.h"
 #include "viewer/topic_index.h"
 
 namespace tipsmith {
-
-struct MainMenu::Colours {
-    const char* status;
-    const char* current_frame;
-    int current_fg, current_bg;
-    const char* left_frame;
-    int left_fg, left_bg;
-    const char* creating;
-    const char* error;
-};
 
 namespace {
 
@@ -30,7 +23,16 @@ constexpr MainMenu::After kKeep = MainMenu::After::kKeepTypeahead;
 
 constexpr int kStatusRow = 23;
 constexpr int kStatusWidth = 59;
-constexpr char kCurrentFrame[] = "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3";
+
+constexpr ColourPair kStatusColour{"W+/BG", "W/N"};
+constexpr ColourPair kCreatingColour{"W+*/BG", "W/N"};
+constexpr ColourPair kErrorColour{"R+/BG", "W/N"};
+// The current option: its frame, then its label recoloured.
+constexpr ColourPair kCurrentFrameColour{"GR+/N", "W/N"};
+constexpr FgBgPair kCurrentLabel{{15, 3}, {0, 7}};
+// The option just left.
+constexpr ColourPair kLeftFrameColour{"N+/N", "W/N"};
+constexpr FgBgPair kLeftLabel{{15, 4}, {15, 0}};
 
 constexpr std::string_view kNotFound =
     "File HELP.DAT not found - use preceding option to create it";
@@ -83,10 +85,9 @@ MainMenu::After MainMenu::option_set_defaults() {
     if (FILE(help_file("HELP.DAT")) &&
         !ask(1, "BE SURE TO HAVE BACKED UP YOUR OLD HELP.DAT - Proceed (Y/-)", true))
         return kKeep;
-    const std::string screen = rt_.con.SAVESCREEN();
+    SavedRect screen(rt_.con);
     // SETDEFS is not built yet.
     not_available();
-    rt_.con.RESTSCREEN(0, 0, kRows - 1, kCols - 1, screen);
     return kClear;
 }
 
@@ -99,7 +100,7 @@ MainMenu::After MainMenu::option_make_help() {
         return kKeep;
     }
     blank_status();
-    rt_.con.SETCOLOR(colours().creating);
+    rt_.con.SETCOLOR(kCreatingColour.pick(rt_));
     rt_.con.say(kStatusRow, 22, "Creating HELP.DAT");
     rt_.con.present();
     std::string refused;
@@ -109,7 +110,7 @@ MainMenu::After MainMenu::option_make_help() {
     if (!refused.empty()) {
         // Too big for the index: HELP.DAT is as it was.
         blank_status();
-        rt_.con.SETCOLOR(colours().error);
+        rt_.con.SETCOLOR(kErrorColour.pick(rt_));
         rt_.con.say(kStatusRow, 1, refused);
         rt_.con.TONE(100, 1);
         rt_.con.INKEY(0);
@@ -118,7 +119,7 @@ MainMenu::After MainMenu::option_make_help() {
     rt_.index.TOPIC.clear();
     MIXHEAD(rt_, "help.dat", true);
     load_topic_index(rt_, false);
-    rt_.con.SETCOLOR(colours().status);
+    rt_.con.SETCOLOR(kStatusColour.pick(rt_));
     rt_.con.say(kStatusRow, 6, "HELP.DAT created.  Press <Spacebar> to continue.");
     rt_.con.INKEY(0);
     return kClear;
@@ -142,14 +143,13 @@ MainMenu::After MainMenu::option_edit_colours() {
         if (areas.in_use()) areas.close();
         return kKeep;
     }
-    const std::string screen = rt_.con.SAVESCREEN();
+    SavedRect screen(rt_.con);
     rt_.con.SETCOLOR("");
     rt_.con.clear_screen();
     // EDITHELP is not built yet.
     not_available();
     areas.close();
     rt_.con.SETCOLOR("");
-    rt_.con.RESTSCREEN(0, 0, kRows - 1, kCols - 1, screen);
     return kKeep;
 }
 
@@ -168,7 +168,7 @@ MainMenu::After MainMenu::option_rewrite_text() {
     blank_status();
     // Lines whose colours or characters a text line cannot carry are named.
     if (const std::string lost = status_summary(result); !lost.empty()) {
-        rt_.con.SETCOLOR(colours().error);
+        rt_.con.SETCOLOR(kErrorColour.pick(rt_));
         rt_.con.say(kStatusRow, 1, lost);
     } else {
         rt_.con.say(kStatusRow, 6, "HELP.TXT rewritten.  Press <Spacebar> to continue.");
@@ -192,23 +192,17 @@ MainMenu::After MainMenu::option_print_manual() {
 
 MainMenu::MainMenu(Runtime& rt, bool hlp_read) : HLP_READ(hlp_read), rt_(rt) {}
 
-const MainMenu::Colours& MainMenu::colours() const {
-    static const Colours colour{"W+/BG", "GR+/N", 15, 3, "N+/N", 15, 4, "W+*/BG", "R+/BG"};
-    static const Colours mono{"W/N", "W/N", 0, 7, "W/N", 15, 0, "W/N", "W/N"};
-    return rt_.settings.MONO ? mono : colour;
-}
-
 std::string MainMenu::help_file(std::string_view name) const {
     return rt_.settings.HPATH + std::string(name);
 }
 
 void MainMenu::blank_status() {
-    rt_.con.SETCOLOR(colours().status);
+    rt_.con.SETCOLOR(kStatusColour.pick(rt_));
     rt_.con.say(kStatusRow, 1, std::string(kStatusWidth, ' '));
 }
 
 bool MainMenu::ask(int col, std::string_view question, bool tones) {
-    rt_.con.SETCOLOR(colours().status);
+    rt_.con.SETCOLOR(kStatusColour.pick(rt_));
     rt_.con.say(kStatusRow, col, question);
     if (tones) {
         rt_.con.TONE(200, 1);
@@ -219,7 +213,7 @@ bool MainMenu::ask(int col, std::string_view question, bool tones) {
 }
 
 void MainMenu::missing_file(int col, std::string_view text) {
-    rt_.con.SETCOLOR(colours().error);
+    rt_.con.SETCOLOR(kErrorColour.pick(rt_));
     rt_.con.say(kStatusRow, col, text);
     rt_.con.TONE(100, 1);
     rt_.con.INKEY(1);
@@ -231,7 +225,8 @@ void MainMenu::not_available() {
 
 int MainMenu::select() {
     Console& con = rt_.con;
-    const Colours& c = colours();
+    const FgBg current = kCurrentLabel.pick(rt_);
+    const FgBg left = kLeftLabel.pick(rt_);
     for (;;) {
         const int option = FST_CHOICE / 2 + 1;
         FSS = std::to_string(option);
@@ -239,18 +234,18 @@ int MainMenu::select() {
         std::string field(kStatusWidth, ' ');
         const int pos = std::max(1, static_cast<int>(29 - prompt.size() / 2.0));
         field.replace(pos - 1, std::min(prompt.size(), field.size() - (pos - 1)), prompt);
-        con.SETCOLOR(c.status);
+        con.SETCOLOR(kStatusColour.pick(rt_));
         con.say(kStatusRow, 1, field);
 
-        con.SETCOLOR(c.current_frame);
-        con.box(FST_CHOICE, 61, FST_CHOICE + 2, 78, kCurrentFrame);
-        CHGATTR(con, FST_CHOICE + 1, 62, FST_CHOICE + 1, 77, c.current_fg, c.current_bg);
+        con.SETCOLOR(kCurrentFrameColour.pick(rt_));
+        con.box(FST_CHOICE, 61, FST_CHOICE + 2, 78, frames::kSingle);
+        CHGATTR(con, FST_CHOICE + 1, 62, FST_CHOICE + 1, 77, current.fg, current.bg);
 
         UP_DOWN = con.INKEY(0);
 
-        con.SETCOLOR(c.left_frame);
+        con.SETCOLOR(kLeftFrameColour.pick(rt_));
         con.box(FST_CHOICE, 61, FST_CHOICE + 2, 78, rt_.OPTBOX);
-        CHGATTR(con, FST_CHOICE + 1, 62, FST_CHOICE + 1, 77, c.left_fg, c.left_bg);
+        CHGATTR(con, FST_CHOICE + 1, 62, FST_CHOICE + 1, 77, left.fg, left.bg);
 
         switch (UP_DOWN) {
             case 24:  // Down

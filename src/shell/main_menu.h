@@ -49,8 +49,6 @@ class MainMenu {
     int select();
 
   private:
-    struct Colours;
-    const Colours& colours() const;
     std::string help_file(std::string_view name) const;
     void blank_status();
     // Writes `question` on row 23 in the status colour, optionally sounds the

@@ -3,9 +3,10 @@
 #include <array>
 
 #include "cells/own_files.h"
-#include "cells/window_effects.h"
 #include "platform/console/cp437.h"
 #include "platform/tables/file_names.h"
+#include "screen_kit/frames.h"
+#include "screen_kit/window_effects.h"
 #include "shell/menu_labels.h"
 
 namespace tipsmith {
@@ -41,11 +42,6 @@ constexpr std::array<std::string_view, 4> kAbout{
 };
 
 }  // namespace
-
-std::string title_strip(std::string_view OPENSCREEN, int k) {
-    if (k < 1 || k > 4 || OPENSCREEN.size() < kImageBytes) return {};
-    return std::string(OPENSCREEN.substr(kTitleBytes + (k - 1) * kStripBytes, kStripBytes));
-}
 
 std::string BUILDPANEL(std::string_view OPENSCREEN, int h, int v) {
     std::string panel;
@@ -95,7 +91,7 @@ void draw_text_title(Console& con) {
     }
     con.newline();
     con.out(" \xC8" + rule + "\xBC");
-    con.box(0, 60, 16, 79, "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3");
+    con.box(0, 60, 16, 79, frames::kSingle);
 
     const std::string old = con.SETCOLOR("W+/N");
     con.say(20, 64, "Version");

@@ -6,19 +6,9 @@
 #include <string_view>
 
 #include "runtime/runtime.h"
+#include "screen_kit/title_strips.h"
 
 namespace tipsmith {
-
-// Layout of tipsmith.bin: the 25 x 80 title screen as cells, then four
-// two-row strips (screen rows 23 and 24) of key legends for the capture
-// import. A file shorter than kImageBytes is not used.
-constexpr std::size_t kTitleBytes = 4000;
-constexpr std::size_t kStripBytes = 320;
-constexpr std::size_t kImageBytes = kTitleBytes + 4 * kStripBytes;
-constexpr std::string_view kImageFile = "tipsmith.bin";
-
-// Strip k (1 to 4) of a loaded image; "" when the image was not loaded.
-std::string title_strip(std::string_view OPENSCREEN, int k);
 
 // Draws the title screen and sets rt.OPENSCREEN to the image file when it
 // was loaded. Without the file it also sounds a tone and shows

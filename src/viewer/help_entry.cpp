@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "cells/screen_primitives.h"
-#include "cells/window_effects.h"
 #include "platform/console/keys.h"
 #include "platform/tables/file_names.h"
+#include "screen_kit/window_effects.h"
 #include "viewer/help_viewer.h"
 #include "viewer/topic_index.h"
 

@@ -4,15 +4,14 @@
 
 #include "cells/number_text.h"
 #include "cells/screen_primitives.h"
-#include "cells/window_effects.h"
 #include "platform/console/keys.h"
+#include "screen_kit/frames.h"
+#include "screen_kit/window_effects.h"
 #include "viewer/help_viewer.h"
-#include "viewer/window_shadow.h"
 
 namespace tipsmith {
 namespace {
 
-constexpr char kDoubleFrame[] = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA ";
 constexpr int kTextLeft = 4;
 constexpr int kTextCells = 72;
 constexpr int kFirstRow = 6;
@@ -52,10 +51,10 @@ class PageDisplay {
         TOP_LINE = END_LINE = KEEP_PAGE = 0;
         con_.SETCOLOR(v_.INDEX_BORD);
         if (s.EXPLODE)
-            EXPLODEBOX(con_, 3, 2, 21, 77, kDoubleFrame, s.EXPL_IN, s.EXPL_DL);
+            EXPLODEBOX(con_, 3, 2, 21, 77, frames::kDoubleBox, s.EXPL_IN, s.EXPL_DL);
         else
-            con_.box(3, 2, 21, 77, kDoubleFrame);
-        if (s.SHADOW) window_shadow(con_, 3, 2, 21, 77);
+            con_.box(3, 2, 21, 77, frames::kDoubleBox);
+        if (s.SHADOW) SHADBOX(con_, 3, 2, 21, 77);
         con_.say(4, 55, "Help Topic     of " + STR(v_.rt.index.NO_PAGES, 3));
         const std::string line(74, '\xC4');
         con_.say(5, 3, line);

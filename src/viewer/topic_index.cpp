@@ -3,28 +3,27 @@
 #include <algorithm>
 
 #include "cells/own_files.h"
-#include "colours/palette.h"
+#include "palette/palette.h"
 #include "platform/console/keys.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
+#include "screen_kit/frames.h"
+#include "screen_kit/saved_rect.h"
 #include "viewer/index_record.h"
 
 namespace tipsmith {
 namespace {
 
 constexpr char kOwnHelp[] = "TIPSMITH.DAT";
-constexpr char kSingleFrame[] = "\xDA\xC4\xBF\xB3\xD9\xC4\xC0\xB3 ";
 
 // Asks whether to try again. True: try again.
 bool ask_again(Console& con) {
-    const std::string under = con.SAVESCREEN(10, 26, 15, 52);
-    con.box(10, 26, 15, 52, kSingleFrame);
+    SavedRect under(con, 10, 26, 15, 52);
+    con.box(10, 26, 15, 52, frames::kSingleBox);
     con.say(11, 29, "HELP file unavailable");
     con.say(13, 29, "Press <Esc> to abort,");
     con.say(14, 28, "<Spacebar> to try again");
-    const int k = con.INKEY(0);
-    con.RESTSCREEN(10, 26, 15, 52, under);
-    return k != key::kEsc;
+    return con.INKEY(0) != key::kEsc;
 }
 
 // Closes the help database when it was opened and selects the work area

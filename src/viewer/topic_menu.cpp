@@ -2,18 +2,15 @@
 
 #include <algorithm>
 
-#include "cells/window_effects.h"
 #include "platform/console/keys.h"
 #include "platform/console/pick_list.h"
 #include "platform/tables/work_areas.h"
+#include "screen_kit/frames.h"
+#include "screen_kit/window_effects.h"
 #include "viewer/help_viewer.h"
-#include "viewer/window_shadow.h"
 
 namespace tipsmith {
 namespace {
-
-constexpr char kDoubleFrame[] = "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA ";
-constexpr char kDividers[] = "\xC7\xC4\xB6\xBA\xB6\xC4\xC7\xBA";
 
 std::string trimmed(std::string s) {
     s.erase(s.find_last_not_of(' ') + 1);
@@ -73,11 +70,11 @@ int HelpViewer::topic_menu() {
 
     con.SETCOLOR(INDEX_BORD);
     if (s.EXPLODE)
-        EXPLODEBOX(con, T, L, B, R, kDoubleFrame, s.EXPL_IN, s.EXPL_DL);
+        EXPLODEBOX(con, T, L, B, R, frames::kDoubleBox, s.EXPL_IN, s.EXPL_DL);
     else
-        con.box(T, L, B, R, kDoubleFrame);
-    if (s.SHADOW) window_shadow(con, T, L, B, R);
-    con.box(T + 2, L, B - 4, R, kDividers);
+        con.box(T, L, B, R, frames::kDoubleBox);
+    if (s.SHADOW) SHADBOX(con, T, L, B, R);
+    con.box(T + 2, L, B - 4, R, frames::kDividers);
     con.SETCOLOR(INDEX_HEAD);
     con.say(T + 1, L + 13, " HELP TOPICS ");
     con.SETCOLOR(INDEX_BORD);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../helpdb/help_dir.h"
-#include "colours/palette.h"
+#include "palette/palette.h"
 #include "shell/main_menu.h"
 #include "support/recording_backend.h"
 

@@ -9,7 +9,7 @@
 #include "cells/number_text.h"
 #include "help_dir.h"
 #include "helpdb/help_dat.h"
-#include "platform/console/system_error.h"
+#include "platform/system_error.h"
 #include "support/byte_strings.h"
 #include "work_table_makehelp.h"
 

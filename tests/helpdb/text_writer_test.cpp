@@ -8,7 +8,7 @@
 #include "help_dir.h"
 #include "helpdb/help_dat.h"
 #include "helpdb/hue_code.h"
-#include "platform/console/system_error.h"
+#include "platform/system_error.h"
 #include "platform/tables/dbf_file.h"
 #include "support/byte_strings.h"
 

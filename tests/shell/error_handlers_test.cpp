@@ -279,7 +279,7 @@ TEST_F(ErrorHandlersTest, ADamagedHelpDatabaseEndsTheProgramWithAReport) {
 
 TEST_F(ErrorHandlersTest, RunningScreensAddTheirVariables) {
     {
-        ErrorHandlers::Scope scope(handlers, [] {
+        ScreenVariables scope(rt, [] {
             return std::vector<MemVar>{MemVar::numeric("RROW", 4), MemVar::boolean("AT_TOP", true)};
         });
         auto vars = handlers.program_variables();

@@ -15,7 +15,7 @@ set(prefix ${WORK_DIR}/prefix)
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
 foreach(header include/tipsmith/viewer.h include/tipsmith/viewer/help_entry.h
-        include/tipsmith/platform/console/console.h include/tipsmith/colours/palette.h)
+        include/tipsmith/platform/console/console.h include/tipsmith/palette/palette.h)
   if(NOT EXISTS ${prefix}/${header})
     message(FATAL_ERROR "not installed: ${header}")
   endif()

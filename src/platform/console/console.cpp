@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/console/system_error.h"
+#include "platform/system_error.h"
 
 namespace tipsmith {
 

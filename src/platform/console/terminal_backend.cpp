@@ -15,8 +15,8 @@
 #include <sstream>
 
 #include "platform/console/cp437.h"
-#include "platform/console/system_error.h"
 #include "platform/console/terminal_keys.h"
+#include "platform/system_error.h"
 
 namespace tipsmith {
 namespace {

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/console/system_error.h"
+#include "platform/system_error.h"
 #include "platform/tables/beside_file.h"
 #include "platform/tables/table_errors.h"
 

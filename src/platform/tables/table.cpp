@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/console/system_error.h"
+#include "platform/system_error.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/table_errors.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console/system_error.h"
+#include "platform/system_error.h"
 
 namespace tipsmith::tables {
 

@@ -1,6 +1,6 @@
 #include "platform/tables/work_areas.h"
 
-#include "platform/console/system_error.h"
+#include "platform/system_error.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/table_errors.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <random>
 
-#include "platform/console/system_error.h"
+#include "platform/system_error.h"
 #include "platform/tables/file_handles.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"

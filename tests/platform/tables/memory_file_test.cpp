@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/console/system_error.h"
+#include "platform/system_error.h"
 #include "platform/tables/file_names.h"
 #include "support/temp_dir.h"
 

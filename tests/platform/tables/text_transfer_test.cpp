@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/console/system_error.h"
+#include "platform/system_error.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
 #include "support/temp_dir.h"

@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "platform/console/system_error.h"
+#include "platform/system_error.h"
 #include "platform/tables/file_names.h"
 #include "support/temp_dir.h"
 

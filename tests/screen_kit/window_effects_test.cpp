@@ -1,4 +1,4 @@
-#include "cells/window_effects.h"
+#include "screen_kit/window_effects.h"
 
 #include <gtest/gtest.h>
 

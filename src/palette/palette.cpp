@@ -1,10 +1,12 @@
-#include "colours/palette.h"
+#include "palette/palette.h"
 
 #include <string>
 
 #include "platform/tables/dbf_file.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
+#include "screen_kit/colour_pair.h"
+#include "screen_kit/saved_rect.h"
 
 namespace tipsmith {
 
@@ -54,23 +56,19 @@ void derive_display_state(Runtime& rt, const std::string& bytes) {
 // back when it goes, also when the pass fails.
 class UpdatingBox {
   public:
-    UpdatingBox(Console& con, bool mono) : con_(con) {
-        saved_ = con_.SAVESCREEN(kTop, kLeft, kBottom, kRight);
-        std::string previous = con_.SETCOLOR(mono ? "W/N" : "GR+/R");
-        con_.clear_rect(kTop, kLeft, kBottom, kRight);
-        con_.say(12, 32, "U P D A T I N G");
-        con_.say(14, 31, "H E L P   F I L E");
-        con_.SETCOLOR(previous);
-        con_.present();
+    UpdatingBox(Console& con, bool mono) : under_(con, kTop, kLeft, kBottom, kRight) {
+        std::string previous = con.SETCOLOR(kColour.pick(mono));
+        con.clear_rect(kTop, kLeft, kBottom, kRight);
+        con.say(12, 32, "U P D A T I N G");
+        con.say(14, 31, "H E L P   F I L E");
+        con.SETCOLOR(previous);
+        con.present();
     }
-    ~UpdatingBox() { con_.RESTSCREEN(kTop, kLeft, kBottom, kRight, saved_); }
-    UpdatingBox(const UpdatingBox&) = delete;
-    UpdatingBox& operator=(const UpdatingBox&) = delete;
 
   private:
     static constexpr int kTop = 11, kLeft = 20, kBottom = 16, kRight = 59;
-    Console& con_;
-    std::string saved_;
+    static constexpr ColourPair kColour{"GR+/R", "W/N"};
+    SavedRect under_;
 };
 
 bool is_heading_shape(std::string_view text) {

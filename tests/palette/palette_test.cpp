@@ -1,4 +1,4 @@
-#include "colours/palette.h"
+#include "palette/palette.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,15 +1,17 @@
-#include "cells/window_effects.h"
+#include "screen_kit/window_effects.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "cells/cell_string.h"
 #include "cells/whole_number.h"
+#include "screen_kit/colour_pair.h"
+#include "screen_kit/frames.h"
+#include "screen_kit/saved_rect.h"
 
 namespace tipsmith {
 namespace {
 
-constexpr char kFlashFrame[] = "\xDB\xDF\xDB\xDB\xDB\xDC\xDB\xDB ";
+constexpr ColourPair kFlashColour{"W+/R", "N/W"};
 constexpr std::string_view kTapLine = " Tap <space> to continue ";
 constexpr int kTapRow = 14;
 constexpr int kTapCol = 26;
@@ -36,9 +38,9 @@ bool FLASH(Console& con, bool mono, std::string_view msg, bool answer_required, 
         save_left = std::min(save_left, kTapCol);
         save_right = std::max(save_right, kTapCol + static_cast<int>(kTapLine.size()) - 1);
     }
-    const std::string L_BUFF = con.SAVESCREEN(10, save_left, 14, save_right);
-    const std::string SAVE_COL = con.SETCOLOR(mono ? "N/W" : "W+/R");
-    con.box(10, L_LPOS - 1, 14, L_LPOS + L_LEN + 2, kFlashFrame);
+    SavedRect L_BUFF(con, 10, save_left, 14, save_right);
+    const std::string SAVE_COL = con.SETCOLOR(kFlashColour.pick(mono));
+    con.box(10, L_LPOS - 1, 14, L_LPOS + L_LEN + 2, frames::kBlockBox);
     con.say(12, L_LPOS + 1, msg);
     if (press_a_key) con.say(kTapRow, kTapCol, kTapLine);
     bool yes = false;
@@ -49,7 +51,6 @@ bool FLASH(Console& con, bool mono, std::string_view msg, bool answer_required, 
         con.INKEY(1);
     }
     con.SETCOLOR(SAVE_COL);
-    con.RESTSCREEN(10, save_left, 14, save_right, L_BUFF);
     return yes;
 }
 
@@ -94,12 +95,11 @@ void EXPLODEBOX(Console& con, int top, int left, int bottom, int right, std::str
 }
 
 void SHADBOX(Console& con, int T, int L, int B, int R) {
-    const std::string dark(1, '\x08');
-    std::string area = con.SAVESCREEN(T + 1, R + 1, B, R + 2);
-    con.RESTSCREEN(T + 1, R + 1, B, R + 2, NEWATTR(area, static_cast<double>(area.size()), dark));
-    area = con.SAVESCREEN(B + 1, L + 2, B + 1, R + 2);
-    con.RESTSCREEN(B + 1, L + 2, B + 1, R + 2,
-                   NEWATTR(area, static_cast<double>(area.size()), dark));
+    // Recoloured in place rather than through a cell string, so a character
+    // or attribute 0 on the screen underneath does not cut the shadow short.
+    constexpr std::uint8_t kShadow = 8;
+    con.recolour(T + 1, R + 1, B, R + 2, kShadow);
+    con.recolour(B + 1, L + 2, B + 1, R + 2, kShadow);
 }
 
 void EDGEDISP(Console& con, const EdgeState& s) {
