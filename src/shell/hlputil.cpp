@@ -18,6 +18,8 @@ bool start_up(Runtime& rt, CommandLine& line) {
 
     Console& con = rt.con;
     con.clear_screen();
+    con.set_status_display(false);
+    con.set_menu_wrap(true);
     rt.areas.set_deleted_hidden(true);
     con.set_cursor_setting(false);
 

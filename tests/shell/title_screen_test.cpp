@@ -98,7 +98,12 @@ TEST_F(StartUp, AnimationSlidesFifteenPanelsAndEndsOnTheImage) {
 
 TEST_F(StartUp, VersionCursorAndSwitches) {
     install_image();
+    // A console starts with the status display on and menus stopping at their ends.
+    ASSERT_TRUE(con.status_display());
+    ASSERT_FALSE(con.menu_wrap());
     start({"FRAG=OFF"});
+    EXPECT_FALSE(con.status_display());
+    EXPECT_TRUE(con.menu_wrap());
     EXPECT_EQ(con.screen().text(20, 64, 12), "Version 1.00");
     EXPECT_EQ(attrs(con.screen(), 20, 72, 4), (std::vector<int>(4, 0x0F)));
     EXPECT_FALSE(CURSON(con));

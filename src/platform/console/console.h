@@ -92,6 +92,19 @@ class Console {
     void SET_KEY(int key, KeyProc proc);  // an empty proc unbinds
     KeyProc bound(int key) const;
     void set_context(std::string proc, int line, std::string var);
+    const std::string& context_proc() const { return ctx_proc_; }
+    int context_line() const { return ctx_line_; }
+    const std::string& context_var() const { return ctx_var_; }
+
+    // Switches a program sets for its whole run. The status display shows the
+    // read's insert indicator on row 0; menu wrap lets the light-bar menu go
+    // round at its ends. Insert mode is the read's, kept from read to read.
+    bool status_display() const { return status_display_; }
+    void set_status_display(bool on) { status_display_ = on; }
+    bool menu_wrap() const { return menu_wrap_; }
+    void set_menu_wrap(bool on) { menu_wrap_ = on; }
+    bool insert_mode() const { return insert_mode_; }
+    void set_insert_mode(bool on) { insert_mode_ = on; }
 
     void TONE(double hz, double ticks);
     void pause_ms(int ms);
@@ -120,9 +133,32 @@ class Console {
     std::string ctx_proc_;
     int ctx_line_ = 0;
     std::string ctx_var_;
+    bool status_display_ = true;
+    bool menu_wrap_ = false;
+    bool insert_mode_ = false;
     PrinterStream printer_;
     bool device_printer_ = false;
     bool printer_failed_ = false;
+};
+
+// Keeps the console's key context (procedure, line, variable) and gives it
+// back when the scope ends, however it ends.
+class KeyContextScope {
+  public:
+    explicit KeyContextScope(Console& con)
+        : con_(con),
+          proc_(con.context_proc()),
+          line_(con.context_line()),
+          var_(con.context_var()) {}
+    ~KeyContextScope() { con_.set_context(proc_, line_, var_); }
+    KeyContextScope(const KeyContextScope&) = delete;
+    KeyContextScope& operator=(const KeyContextScope&) = delete;
+
+  private:
+    Console& con_;
+    std::string proc_;
+    int line_;
+    std::string var_;
 };
 
 }  // namespace tipsmith
