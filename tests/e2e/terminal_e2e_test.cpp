@@ -31,7 +31,8 @@ const std::vector<KeyCase> kKeys = {
     {"Up", 5},     {"Down", 24},       {"Left", 19},     {"Right", 4},   {"Home", 1},
     {"End", 6},    {"C-Home", 29},     {"C-End", 23},    {"C-Left", 26}, {"C-Right", 2},
     {"IC", 22},    {"DC", 7},          {"BSpace", 8},    {"Tab", 9},     {"BTab", 271},
-    {"Enter", 13}, {"Escape", 27},     {"Q", 81},        {"C-c", 3},
+    {"Enter", 13}, {"Escape", 27},     {"Q", 81},        {"C-c", 3},     {"C-y", 25},
+    {"C-w", 23},
 };
 
 std::vector<std::string> echo_command() {
