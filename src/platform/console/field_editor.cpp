@@ -83,13 +83,11 @@ int number_value(std::string_view text) {
 // The text of one field while it is edited.
 class FieldBuffer {
   public:
-    explicit FieldBuffer(const Field& f) : field_(f), picture_(f.picture) {
-        if (auto* s = std::get_if<std::string*>(&f.var)) {
+    explicit FieldBuffer(const Field& f) : field_(f), picture_(picture_of(f)) {
+        if (auto* s = std::get_if<std::string*>(&f.var))
             text_ = **s;
-        } else {
-            int width = picture_.width() > 0 ? static_cast<int>(picture_.width()) : kNumberWidth;
-            text_ = number_text(*std::get<int*>(f.var), width);
-        }
+        else
+            text_ = number_text(*std::get<int*>(f.var), static_cast<int>(picture_.width()));
         original_ = text_;
     }
 
@@ -125,8 +123,7 @@ class FieldBuffer {
         unsigned char fitted = picture_.fit(pos_, c);
         if (fitted == 0) return false;
         // A new number is typed over the old one rather than into it.
-        if (is_number() && fresh_) text_.assign(width(), ' ');
-        std::string next = text_;
+        std::string next = is_number() && fresh_ ? std::string(width(), ' ') : text_;
         if (insert) {
             next.insert(next.begin() + pos_, static_cast<char>(fitted));
             next.pop_back();
@@ -167,6 +164,11 @@ class FieldBuffer {
     }
 
   private:
+    static std::string picture_of(const Field& f) {
+        if (std::holds_alternative<int*>(f.var) && f.picture.empty())
+            return std::string(kNumberWidth, '#');
+        return f.picture;
+    }
     int width() const { return static_cast<int>(text_.size()); }
     int last() const { return std::max(0, width() - 1); }
 

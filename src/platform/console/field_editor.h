@@ -48,7 +48,8 @@ struct Field {
     int row;
     int col;
     // A character variable is edited at its own length, a number at the
-    // width of its picture (10 without one) and shown right-aligned.
+    // width of its picture ("##########" without one) and shown right-aligned;
+    // a digit typed on entering a number, before any other key, starts it afresh.
     std::variant<std::string*, int*> var;
     // The variable's name, passed to bound keys while the field is edited.
     std::string name;

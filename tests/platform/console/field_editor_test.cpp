@@ -160,7 +160,7 @@ TEST_F(FieldEditorTest, NumberFields) {
          1234,
          Enter,
          "**"},
-        {"without a picture ten wide", 5, "", {Enter}, 5, Enter, "         5"},
+        {"without a picture ten digits wide", 5, "", {"-x12", Enter}, 12, Enter, "        12"},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.name);
