@@ -12,7 +12,7 @@
 #include "helpdb/text_writer.h"
 #include "palette/palette.h"
 #include "platform/console/console.h"
-#include "platform/console/scripted_backend.h"
+#include "platform/console/headless_backend.h"
 #include "platform/system_error.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
@@ -71,7 +71,7 @@ class BatchRun {
             status = body();
         } catch (const SystemError& e) {
             errors_.handle(e);
-        } catch (const ScriptExhausted&) {
+        } catch (const NeedsTerminal&) {
             err << "tipsmith: stopped at a question that needs the screen\n";
         } catch (const ProgramExit& e) {
             status = e.status != 0 ? e.status : 1;
@@ -90,7 +90,11 @@ class BatchRun {
 
     Progress progress(const char* what) {
         if (!terminal_) return {};
-        return [this, what](long done, long total) {
+        return [this, what, last = 0L](long done, long total) mutable {
+            // The start (0) and a repeated count (the writer's last) add nothing.
+            const bool repeated = done == last;
+            last = done;
+            if (done == 0 || repeated) return;
             if (done % kProgressStep != 0 && done != total) return;
             err << "\r" << what << " " << done << " of " << total << (done == total ? "\n" : "")
                 << std::flush;
@@ -108,7 +112,7 @@ class BatchRun {
     }
 
   private:
-    ScriptedBackend backend_;
+    HeadlessBackend backend_;
     Console con_;
     WorkAreas areas_;
 

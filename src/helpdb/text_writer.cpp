@@ -23,7 +23,6 @@ namespace tipsmith {
 namespace {
 
 constexpr std::size_t kFlushBytes = 64 * 1024;
-constexpr long kPresentStep = 256;
 
 [[noreturn]] void fail(ErrorClass cls, const char* info, const char* model, const std::string& path,
                        int err) {
@@ -142,8 +141,7 @@ RewriteResult write_help_text(Runtime& rt, const Progress& progress) {
             first = r;
     }
     const long total = first > 0 ? count - first + 1 : 0;
-    rt.con.say_picture(23, 43, static_cast<double>(total), "99,999");
-    rt.con.present();
+    if (progress) progress(0, total);
 
     const std::string txt_path = resolve_path(hpath + "HELP.TXT");
     BesideText out(txt_path);
@@ -153,19 +151,10 @@ RewriteResult write_help_text(Runtime& rt, const Progress& progress) {
     line[kHelpTextLine + 1] = '\n';
     std::string hue;
     char hues[kLineCells];
-    // The counter shows on screen only when the console presents, so it is
-    // written before each present and for the last record.
-    auto show_count = [&] {
-        rt.con.say_picture(23, 33, static_cast<double>(result.lines), "99,999");
-    };
     for (long r = first; first > 0 && r <= count; ++r) {
         std::string_view rec = db.read(static_cast<std::uint32_t>(r));
         if (!visible(rec)) continue;
         ++result.lines;
-        if (result.lines % kPresentStep == 0) {
-            show_count();
-            rt.con.present();
-        }
         if (progress) progress(result.lines, total);
 
         std::string_view cells = rec.substr(text.offset, std::min(text.len, kHelpTextField));
@@ -195,7 +184,9 @@ RewriteResult write_help_text(Runtime& rt, const Progress& progress) {
         std::fill(line.begin() + kHueColumn + hue.size(), line.begin() + kHelpTextLine, ' ');
         out.add(line);
     }
-    if (result.lines > 0) show_count();
+    // Deleted records are counted in the total but not as lines, so the
+    // last line is reported once more as such.
+    if (progress && result.lines > 0) progress(result.lines, total);
     db.close();
 
     if (FILE(txt_path)) {

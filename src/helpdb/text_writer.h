@@ -28,10 +28,11 @@ struct RewriteResult {
 };
 
 // Writes HPATH + "help.txt" from HPATH + "help.dat": every record from the
-// first one that begins with HEAD_TAG to the last. The counters go into the
-// progress line the caller has put on row 23 ("Writing HELP.TXT record
-// of"): the total at column 43, each record at column 33, picture "99,999",
-// in the colour in force. The new text is built beside the old one; only
+// first one that begins with HEAD_TAG to the last. `progress` hears of it
+// with (0, records to go through) before the first record, (lines written,
+// records) after every line, and once more with the same count after the
+// last line (deleted records are counted in the total but written as no
+// line, so the last count may stay below it). The new text is built beside the old one; only
 // then is the old one renamed to help.bak (replacing it) and the new one put
 // in place, so a failure changes nothing. Scratch tables helptemp (and
 // helpshel, unless helptemp was a leftover) are erased. Failures throw

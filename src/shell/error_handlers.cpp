@@ -32,6 +32,9 @@ std::vector<MemVar> argument_variables(const ErrorDetails& d) {
 bool ErrorHandlers::handle(const SystemError& e) {
     os_error_ = e.os_error != 0 ? e.os_error : errno;
     neterr_ = e.neterr;
+    // The handlers write on the screen; a retried operation goes on where
+    // its output went before (the printer, for a print job).
+    DeviceScope on_screen(rt_.con, Device::kScreen);
     struct ResetNeterr {
         bool& flag;
         ~ResetNeterr() { flag = false; }
@@ -82,7 +85,6 @@ std::vector<MemVar> ErrorHandlers::program_variables() const {
 void ErrorHandlers::show(const std::string& message, const char* question) {
     Console& con = rt_.con;
     message_ = message;
-    con.set_device_printer(false);
     con.clear_eol(0, 0);
     con.say(0, 0, message);
     if (question != nullptr) con.say(0, kQuestionColumn, question);
@@ -191,7 +193,6 @@ bool ErrorHandlers::PRINT_ERRO(const std::string& NAME, int LINE, const std::str
     rt_.con.clear_eol(0, 0);
     if (retry) {
         rt_.con.clear_printer_failed();
-        rt_.con.set_device_printer(true);
         return true;
     }
     rt_.con.printer().detach();

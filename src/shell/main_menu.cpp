@@ -4,13 +4,13 @@
 #include "helpdb/compiler.h"
 #include "helpdb/help_dat.h"
 #include "helpdb/text_writer.h"
+#include "platform/console/keys.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
 #include "screen_kit/colour_pair.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/saved_rect.h"
 #include "screen_kit/window_effects.h"
-#include "shell/menu_labels.h"
 #include "viewer/help_entry.h"
 #include "viewer/topic_index.h"
 
@@ -36,6 +36,26 @@ constexpr FgBgPair kLeftLabel{{15, 4}, {15, 0}};
 
 constexpr std::string_view kNotFound =
     "File HELP.DAT not found - use preceding option to create it";
+
+// The counters of "Writing HELP.TXT record        of" on the status line,
+// picture "99,999" in the colour in force: the total at column 43, the
+// record at column 33. A count shows only when the console presents, so
+// every 256th is presented; the last is written for a failure report to
+// show it.
+Progress rewrite_counter(Console& con) {
+    constexpr long kPresentStep = 256;
+    return [&con, last = 0L](long done, long total) mutable {
+        const bool repeated = done == last;
+        last = done;
+        if (done == 0) {
+            con.say_picture(kStatusRow, 43, static_cast<double>(total), "99,999");
+            con.present();
+        } else if (repeated || done % kPresentStep == 0) {
+            con.say_picture(kStatusRow, 33, static_cast<double>(done), "99,999");
+            if (!repeated) con.present();
+        }
+    };
+}
 
 // Keeps a value for the duration of a scope and puts it back on every way out.
 template <class T>
@@ -65,9 +85,8 @@ bool load_topic_index(Runtime& rt, bool own) {
 MainMenu::After MainMenu::option_own_help() {
     rt_.areas.close_all();
     rt_.index.TOPIC.clear();
-    KP_PATH = rt_.settings.HPATH;
     {
-        // HPATH comes back from KP_PATH however the help ends.
+        // HPATH comes back however the help ends.
         Restore keep_path(rt_.settings.HPATH);
         rt_.settings.HPATH.clear();
         load_topic_index(rt_, true);
@@ -164,7 +183,8 @@ MainMenu::After MainMenu::option_rewrite_text() {
     blank_status();
     rt_.con.say(kStatusRow, 9, "Writing HELP.TXT record        of");
     RewriteResult result;
-    if (!rt_.guarded([&] { result = write_help_text(rt_); })) return kClear;
+    if (!rt_.guarded([&] { result = write_help_text(rt_, rewrite_counter(rt_.con)); }))
+        return kClear;
     blank_status();
     // Lines whose colours or characters a text line cannot carry are named.
     if (const std::string lost = status_summary(result); !lost.empty()) {
@@ -229,8 +249,7 @@ int MainMenu::select() {
     const FgBg left = kLeftLabel.pick(rt_);
     for (;;) {
         const int option = FST_CHOICE / 2 + 1;
-        FSS = std::to_string(option);
-        const std::string& prompt = PRMPT[option - 1];
+        const std::string_view prompt = kMainMenuOptions[option - 1].prompt;
         std::string field(kStatusWidth, ' ');
         const int pos = std::max(1, static_cast<int>(29 - prompt.size() / 2.0));
         field.replace(pos - 1, std::min(prompt.size(), field.size() - (pos - 1)), prompt);
@@ -241,20 +260,20 @@ int MainMenu::select() {
         con.box(FST_CHOICE, 61, FST_CHOICE + 2, 78, frames::kSingle);
         CHGATTR(con, FST_CHOICE + 1, 62, FST_CHOICE + 1, 77, current.fg, current.bg);
 
-        UP_DOWN = con.INKEY(0);
+        const int UP_DOWN = con.INKEY(0);
 
         con.SETCOLOR(kLeftFrameColour.pick(rt_));
         con.box(FST_CHOICE, 61, FST_CHOICE + 2, 78, rt_.OPTBOX);
         CHGATTR(con, FST_CHOICE + 1, 62, FST_CHOICE + 1, 77, left.fg, left.bg);
 
         switch (UP_DOWN) {
-            case 24:  // Down
+            case key::kDown:
                 FST_CHOICE = FST_CHOICE == 13 ? 1 : FST_CHOICE + 2;
                 break;
-            case 5:  // Up
+            case key::kUp:
                 FST_CHOICE = FST_CHOICE == 1 ? 13 : FST_CHOICE - 2;
                 break;
-            case 13:  // Enter
+            case key::kEnter:
                 CHOICE = option;
                 return CHOICE;
             case 'Q':
@@ -269,33 +288,11 @@ int MainMenu::select() {
 
 void MainMenu::run() {
     for (;;) {
-        for (std::size_t i = 0; i < PRMPT.size(); ++i) PRMPT[i] = kMenuPrompts[i];
         if (!HLP_READ && FILE(help_file("help.dat"))) HLP_READ = load_topic_index(rt_, false);
 
-        After after = kClear;
-        switch (select()) {
-            case 1:
-                after = option_own_help();
-                break;
-            case 2:
-                after = option_set_defaults();
-                break;
-            case 3:
-                after = option_make_help();
-                break;
-            case 4:
-                after = option_edit_colours();
-                break;
-            case 5:
-                after = option_rewrite_text();
-                break;
-            case 6:
-                after = option_print_manual();
-                break;
-            default:
-                return;
-        }
-        if (after == kClear) rt_.con.clear_typeahead();
+        const auto handler = kMainMenuOptions[select() - 1].handler;
+        if (handler == nullptr) return;
+        if ((this->*handler)() == kClear) rt_.con.clear_typeahead();
     }
 }
 

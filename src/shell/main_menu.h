@@ -25,19 +25,24 @@ class MainMenu {
 
     // The loop's shared state.
     int FST_CHOICE = 1;  // top row of the current option's frame: 1, 3, ..., 13
-    std::string FSS;     // the current option number as text
-    std::array<std::string, 7> PRMPT;
-    int UP_DOWN = 0;
     int CHOICE = 0;
-    std::string KP_PATH;
     long FIRST_REC = 0;
     bool HLP_READ = false;
 
     // What the next pass does with keys typed ahead.
     enum class After { kClearTypeahead, kKeepTypeahead };
 
-    // The seven options; each returns what the next pass does with the
-    // type-ahead.
+    // One option of the menu: its label, on the title screen at row 2 * n,
+    // columns 62 to 77; its explanation, centred on the status line while
+    // it is the current one; and what choosing it does, returning what the
+    // next pass does with the type-ahead (none for Quit).
+    struct Option {
+        std::string_view label;
+        std::string_view prompt;
+        After (MainMenu::*handler)();
+    };
+
+    // Options 1 to 6 (Quit has no handler).
     After option_own_help();
     After option_set_defaults();
     After option_make_help();
@@ -62,5 +67,22 @@ class MainMenu {
 
     Runtime& rt_;
 };
+
+// The seven options in the order of the menu.
+inline constexpr std::array<MainMenu::Option, 7> kMainMenuOptions{{
+    {" About Tipsmith ", "Tipsmith uses ITSELF to describe its features",
+     &MainMenu::option_own_help},
+    {"  Set Defaults  ", "Use anytime to change border, index, heading & text colors",
+     &MainMenu::option_set_defaults},
+    {" Make Help File ", "Use ONLY if HELP.TXT has been altered in your ASCII editor",
+     &MainMenu::option_make_help},
+    {"  Edit colours  ", "Inserts color in HELP.DAT and automatically saves results",
+     &MainMenu::option_edit_colours},
+    {"  Rewrite text  ", "Use after EVERY use of 'Edit Colors' to rewrite HELP.TXT",
+     &MainMenu::option_rewrite_text},
+    {" Print User Doc ", "Print a paginated Application Manual from HELP.DAT",
+     &MainMenu::option_print_manual},
+    {"      Quit      ", "Finish using Tipsmith.  HELP.DAT should be ready for use", nullptr},
+}};
 
 }  // namespace tipsmith

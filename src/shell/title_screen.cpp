@@ -7,7 +7,7 @@
 #include "platform/tables/file_names.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/window_effects.h"
-#include "shell/menu_labels.h"
+#include "shell/main_menu.h"
 
 namespace tipsmith {
 namespace {
@@ -95,7 +95,7 @@ void draw_text_title(Console& con) {
 
     const std::string old = con.SETCOLOR("W+/N");
     con.say(20, 64, "Version");
-    for (int k = 1; k <= 7; ++k) con.say(2 * k, 62, kMenuLabels[k - 1]);
+    for (int k = 1; k <= 7; ++k) con.say(2 * k, 62, kMainMenuOptions[k - 1].label);
     con.SETCOLOR(old);
 }
 

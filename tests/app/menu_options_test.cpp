@@ -84,6 +84,29 @@ TEST_F(MenuOption, RewriteTextCountsAndNamesLinesThatLoseColours) {
     EXPECT_EQ(s.at(23, 1).attr, 0x3C);
 }
 
+TEST_F(MenuOption, RewriteTextCountsWithTheThousandsPicture) {
+    std::string text = "#$$Long\r\n";
+    for (int i = 1; i < 1234; ++i) text += "line " + std::to_string(i) + "\r\n";
+    d.write("HELP.TXT", text);
+    backend.keys({'y', ' '});
+    menu.option_make_help();
+
+    backend.frames.clear();
+    backend.keys({'y', ' '});
+    menu.option_rewrite_text();
+    std::vector<std::string> counters;
+    for (const Screen& s : backend.frames) counters.push_back(s.text(23, 9, 40));
+    EXPECT_EQ(counters, (std::vector<std::string>{
+                            pad("   Rewrite HELP.TXT from HELP.DAT (Y/-)?", 40),
+                            "Writing HELP.TXT record        of  1,234",
+                            "Writing HELP.TXT record    256 of  1,234",
+                            "Writing HELP.TXT record    512 of  1,234",
+                            "Writing HELP.TXT record    768 of  1,234",
+                            "Writing HELP.TXT record  1,024 of  1,234",
+                            "P.TXT rewritten.  Press <Spacebar> to co",
+                        }));
+}
+
 TEST_F(MenuOption, RewriteTextWithoutLossesSaysItIsDone) {
     d.write("HELP.TXT", "#$$One\r\n");
     backend.keys({'y', ' ', 'y', ' '});

@@ -60,25 +60,29 @@ TEST(WriteHelpText, SkipsTheIndexAndThePreamble) {
     EXPECT_EQ(d.read("HELP.TXT"), full_width({"#$$A", "x"}));
 }
 
+// The progress calls of a run: (done, total) in order.
+using Calls = std::vector<std::pair<long, long>>;
+Progress recording(Calls& calls) {
+    return [&calls](long done, long total) { calls.emplace_back(done, total); };
+}
+
 TEST(WriteHelpText, WithoutATaggedRecordWritesAnEmptyTextAndCountsNothing) {
     HelpDir d;
     ASSERT_EQ(d.compile(crlf({"no headings", "at all"})), "");
-    d.con.say(23, 9, "Writing HELP.TXT record        of");
-    RewriteResult r = write_help_text(d.rt);
+    Calls calls;
+    RewriteResult r = write_help_text(d.rt, recording(calls));
     EXPECT_EQ(r.lines, 0);
     EXPECT_EQ(d.read("HELP.TXT"), "");
     EXPECT_EQ(d.read("help.bak"), crlf({"no headings", "at all"}));
-    EXPECT_EQ(d.con.screen().text(23, 9, 40), "Writing HELP.TXT record        of      0");
+    EXPECT_EQ(calls, (Calls{{0, 0}}));
 }
 
-TEST(WriteHelpText, CountsRecordsWithTheThousandsPicture) {
+TEST(WriteHelpText, ReportsEveryLineAndTheLastOnceMore) {
     HelpDir d;
-    std::vector<std::string> lines = {"#$$Long"};
-    for (int i = 1; i < 1234; ++i) lines.push_back("line " + std::to_string(i));
-    ASSERT_EQ(d.compile(crlf(lines)), "");
-    d.con.say(23, 9, "Writing HELP.TXT record        of");
-    write_help_text(d.rt);
-    EXPECT_EQ(d.con.screen().text(23, 9, 40), "Writing HELP.TXT record  1,234 of  1,234");
+    ASSERT_EQ(d.compile(crlf({"#$$A", "one", "two"})), "");
+    Calls calls;
+    write_help_text(d.rt, recording(calls));
+    EXPECT_EQ(calls, (Calls{{0, 3}, {1, 3}, {2, 3}, {3, 3}, {3, 3}}));
 }
 
 TEST(WriteHelpText, WithoutAnOldTextMakesNoBackupAndKeepsAnOldOne) {

@@ -213,20 +213,33 @@ TEST_F(ErrorHandlersTest, OtherOpenFailuresAskAndIgnoreOtherKeys) {
 
 TEST_F(ErrorHandlersTest, PrinterFailuresRetryOrEndWithoutALog) {
     auto sink = std::make_unique<MemoryPrinterSink>();
+    MemoryPrinterSink& printed = *sink;
     con.printer().attach(std::move(sink));
-    con.set_device_printer(true);
-    backend.keys({'a', 'Y'});
-    bool retry = false;
-    EXPECT_EQ(route(failure(ErrorClass::Print, "PRINTMAN", 30, "printer not ready"), &retry), -1);
-    EXPECT_TRUE(retry);
-    EXPECT_TRUE(con.device_printer());
-    EXPECT_EQ(row0(), pad(""));
+    {
+        DeviceScope printing(con, Device::kPrinter);
+        backend.keys({'a', 'Y'});
+        bool retry = false;
+        EXPECT_EQ(route(failure(ErrorClass::Print, "PRINTMAN", 30, "printer not ready"), &retry),
+                  -1);
+        EXPECT_TRUE(retry);
+        EXPECT_TRUE(con.device_printer());  // the retried job prints again
+        EXPECT_EQ(row0(), pad(""));
+        EXPECT_EQ(printed.data, "");  // the question went to the screen
 
-    open_table(2, "HELP.DAT", 1);
-    backend.keys({'n'});
-    EXPECT_EQ(route(failure(ErrorClass::Print, "PRINTMAN", 31, "printer not ready")), 1);
+        // Any failure retried while printing goes on printing.
+        backend.keys({'y'});
+        EXPECT_EQ(
+            route(failure(ErrorClass::Open, "PRINTMAN", 32, "open error", "USE", "X.DBF"), &retry),
+            -1);
+        EXPECT_TRUE(retry);
+        EXPECT_TRUE(con.device_printer());
+
+        open_table(2, "HELP.DAT", 1);
+        backend.keys({'n'});
+        EXPECT_EQ(route(failure(ErrorClass::Print, "PRINTMAN", 31, "printer not ready")), 1);
+        EXPECT_FALSE(con.printer().attached());
+    }
     EXPECT_FALSE(con.device_printer());
-    EXPECT_FALSE(con.printer().attached());
     EXPECT_FALSE(areas.in_use(2));
     EXPECT_EQ(row0(), pad(""));
     EXPECT_FALSE(FILE("error.log"));

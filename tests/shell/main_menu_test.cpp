@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/console/keys.h"
 #include "shell/hlputil.h"
-#include "shell/menu_labels.h"
 #include "shell_fixture.h"
 
 namespace tipsmith {
@@ -13,7 +13,7 @@ namespace {
 using testing::attrs;
 using testing::ShellFixture;
 
-constexpr int kDown = 24, kUp = 5, kEnter = 13, kEsc = 27;
+using key::kDown, key::kUp, key::kEnter, key::kEsc;
 constexpr int kNoKey = ScriptedBackend::kTimeout;
 
 const std::vector<ToneRecord> kQuestionTones{{200, 1}, {300, 2}};
@@ -84,7 +84,7 @@ TEST_F(Menu, UpAndDownMoveAndWrap) {
 TEST_F(Menu, StatusLineFollowsTheOption) {
     run({kDown, kDown, kDown, kDown, kDown, kDown, 'q'});
     for (int k = 1; k <= 7; ++k) {
-        const std::string text(kMenuPrompts[k - 1]);
+        const std::string text(kMainMenuOptions[k - 1].prompt);
         const std::size_t pos = std::max(1, static_cast<int>(29 - text.size() / 2.0));
         EXPECT_EQ(at_key(k - 1).text(23, static_cast<int>(pos), static_cast<int>(text.size())),
                   text)

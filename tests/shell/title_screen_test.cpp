@@ -5,7 +5,7 @@
 #include "cells/command_line.h"
 #include "cells/screen_primitives.h"
 #include "shell/hlputil.h"
-#include "shell/menu_labels.h"
+#include "shell/main_menu.h"
 #include "shell_fixture.h"
 
 namespace tipsmith {
@@ -41,7 +41,7 @@ TEST(TitleImage, GeneratedFileHasTheLabelsWhereTheMenuHighlightsThem) {
             label += static_cast<char>(image_cell(image, 2 * k, c).ch);
             EXPECT_EQ(image_cell(image, 2 * k, c).attr, 0x4F) << "label " << k;
         }
-        EXPECT_EQ(label, kMenuLabels[k - 1]);
+        EXPECT_EQ(label, kMainMenuOptions[k - 1].label);
         // The frames are the full blocks the menu draws for an option it leaves.
         EXPECT_EQ(image_cell(image, 2 * k - 1, 61), (Cell{0xDB, 0x08})) << k;
         EXPECT_EQ(image_cell(image, 2 * k, 78), (Cell{0xDB, 0x08})) << k;

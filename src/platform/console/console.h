@@ -110,15 +110,16 @@ class Console {
     void pause_ms(int ms);
     void present();
 
-    // Positioned output goes to the printer while `device_printer` is true.
+    // Positioned output goes to the printer while a DeviceScope for the
+    // printer is the innermost one.
     PrinterStream& printer() { return printer_; }
-    void set_device_printer(bool on) { device_printer_ = on; }
     bool device_printer() const { return device_printer_; }
     // Set when the last printer write failed (the caller routes the error).
     bool printer_failed() const { return printer_failed_; }
     void clear_printer_failed() { printer_failed_ = false; }
 
   private:
+    friend class DeviceScope;
     void put_text(int row, int col, std::string_view text, std::uint8_t attr);
     int next_key(int timeout_ms);
 
@@ -159,6 +160,28 @@ class KeyContextScope {
     std::string proc_;
     int line_;
     std::string var_;
+};
+
+// Where positioned output goes.
+enum class Device { kScreen, kPrinter };
+
+// Turns positioned output to `device` for the length of a scope; the device
+// in force before comes back on every way out (a failure, an early return),
+// so nothing can leave the console printing by mistake:
+//
+//   DeviceScope printing(con, Device::kPrinter);
+class DeviceScope {
+  public:
+    DeviceScope(Console& con, Device device) : con_(con), was_printer_(con.device_printer_) {
+        con_.device_printer_ = device == Device::kPrinter;
+    }
+    ~DeviceScope() { con_.device_printer_ = was_printer_; }
+    DeviceScope(const DeviceScope&) = delete;
+    DeviceScope& operator=(const DeviceScope&) = delete;
+
+  private:
+    Console& con_;
+    bool was_printer_;
 };
 
 }  // namespace tipsmith
