@@ -20,11 +20,11 @@
 #include <thread>
 #include <vector>
 
-#include "cells/number_text.h"
 #include "counting_pty.h"
 #include "platform/console/keys.h"
 #include "platform/console/scripted_backend.h"
 #include "platform/console/terminal_backend.h"
+#include "platform/tables/number_text.h"
 #include "platform/tables/work_areas.h"
 #include "viewer/help_entry.h"
 #include "viewer/help_viewer.h"

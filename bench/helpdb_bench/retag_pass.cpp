@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     Runtime rt(con, areas);
     rt.settings.HPATH = argv[1];
     try {
-        DISKATTRIB(rt, "R", false);
+        DISKATTRIB(rt, RW::kRead, false);
     } catch (const SystemError& e) {
         std::cerr << "retag_pass: " << e.info << ": " << e.d1 << "\n";
         return 1;

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     Runtime rt(con, areas);
     rt.settings.HPATH = argv[1];
     try {
-        DISKATTRIB(rt, "R", false);
+        DISKATTRIB(rt, RW::kRead, false);
         testing::work_table_makehelp(rt);
         areas.close_all();
         MIXHEAD(rt, "help.dat", true);

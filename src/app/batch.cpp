@@ -6,7 +6,6 @@
 #include <functional>
 #include <iostream>
 
-#include "cells/command_line.h"
 #include "helpdb/compiler.h"
 #include "helpdb/help_dat.h"
 #include "helpdb/text_writer.h"
@@ -16,6 +15,7 @@
 #include "platform/system_error.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
+#include "runtime/command_line.h"
 #include "runtime/runtime.h"
 
 namespace tipsmith {
@@ -107,7 +107,7 @@ class BatchRun {
     // cannot be re-tagged is only warned about: the compile replaces it.
     void load_palette(bool tolerant) {
         errors_.warn_only = tolerant;
-        DISKATTRIB(rt, "R", false);
+        DISKATTRIB(rt, RW::kRead, false);
         errors_.warn_only = false;
     }
 

@@ -6,10 +6,10 @@
 
 #include "app/install_dirs.h"
 #include "app/verbs.h"
-#include "cells/own_files.h"
 #include "platform/console/console.h"
 #include "platform/console/terminal_backend.h"
 #include "platform/system_error.h"
+#include "platform/tables/own_files.h"
 #include "platform/tables/work_areas.h"
 #include "runtime/runtime.h"
 #include "shell/error_handlers.h"

@@ -4,13 +4,13 @@
 #include <string_view>
 #include <vector>
 
-#include "cells/number_text.h"
 #include "helpdb/help_dat.h"
 #include "helpdb/help_text_reader.h"
 #include "helpdb/hue_code.h"
 #include "helpdb/scratch_tables.h"
 #include "platform/tables/dbf_file.h"
 #include "platform/tables/file_names.h"
+#include "platform/tables/number_text.h"
 #include "platform/tables/work_areas.h"
 
 namespace tipsmith {

@@ -142,10 +142,10 @@ bool retag_help_dat(Runtime& rt) {
     return rewritten;
 }
 
-std::string DISKATTRIB(Runtime& rt, std::string_view RW, bool builtin) {
+void DISKATTRIB(Runtime& rt, RW rw, bool builtin) {
     ProcScope proc(rt, "DISKATTRIB");
     std::string bytes;
-    const bool save = RW == "W" || RW == "w";
+    const bool save = rw == RW::kWrite;
     if (save) {
         std::array<std::uint8_t, 7> slots{};
         for (int slot = 0; slot < 7; ++slot)
@@ -175,7 +175,6 @@ std::string DISKATTRIB(Runtime& rt, std::string_view RW, bool builtin) {
             rt.display.HELP_COL[slot] = NOTOCHAR(kMonoPalette[slot]);
         }
     }
-    return "";
 }
 
 }  // namespace tipsmith

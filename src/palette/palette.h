@@ -26,15 +26,18 @@ std::string NOTOCHAR(int attribute);
 // record of HELP.DAT.
 std::string head_tag(std::uint8_t def_attr);
 
-// Loads (RW "R") or saves (RW "W") the palette and derives the display state
+// Whether DISKATTRIB loads or saves the palette.
+enum class RW { kRead, kWrite };
+
+// Loads (RW::kRead) or saves (RW::kWrite) the palette and derives the display state
 // of rt.display from it. A load with `builtin` reads and writes no file and
 // leaves HELP.DAT alone (the built-in palette only colours the program's own
 // help). Otherwise, when the help-body attribute differs from the one
 // HELP.DAT was tagged with, HELP.DAT is re-tagged (retag_help_dat). Under
 // MONO, HELP_ATTR and HELP_COL then take the monochrome palette while
 // DEF_ATTR and HEAD_TAG keep the file's help-body attribute. A palette file
-// that cannot be written is not reported. Returns "".
-std::string DISKATTRIB(Runtime& rt, std::string_view RW, bool builtin = false);
+// that cannot be written is not reported.
+void DISKATTRIB(Runtime& rt, RW rw, bool builtin = false);
 
 // The re-tagging pass: when the first topic heading of HPATH + "help.dat"
 // does not begin with rt.display.HEAD_TAG, every cell from that heading on

@@ -34,7 +34,7 @@ bool start_up(Runtime& rt, CommandLine& line) {
     rt.OPTLINE = frames::option_line(s.MONO);
 
     if (FILE(s.HPATH + "help.dat")) return load_topic_index(rt, false);
-    DISKATTRIB(rt, "R", false);
+    DISKATTRIB(rt, RW::kRead, false);
     return false;
 }
 

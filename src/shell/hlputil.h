@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cells/command_line.h"
+#include "runtime/command_line.h"
 #include "runtime/runtime.h"
 
 namespace tipsmith {

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "cells/own_files.h"
 #include "platform/console/cp437.h"
 #include "platform/tables/file_names.h"
+#include "platform/tables/own_files.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/window_effects.h"
 #include "shell/main_menu.h"
@@ -53,7 +53,7 @@ std::string BUILDPANEL(std::string_view OPENSCREEN, int h, int v) {
     return panel;
 }
 
-std::string MOVEPANEL(Console& con, int h, int v, std::string_view P1, std::string_view P2) {
+void MOVEPANEL(Console& con, int h, int v, std::string_view P1, std::string_view P2) {
     int VFIN = 6 * v;
     if (VFIN == 0) VFIN = 1;
     int HFIN = 20 * h;
@@ -73,7 +73,6 @@ std::string MOVEPANEL(Console& con, int h, int v, std::string_view P1, std::stri
     }
     con.RESTSCREEN(0, 0, kRows - 1, kCols - 1, TEMP);
     con.RESTSCREEN(6 * v, 20 * h, 6 * v + 5, 20 * h + 19, P1);
-    return {};
 }
 
 void draw_text_title(Console& con) {

@@ -21,7 +21,7 @@ std::string BUILDPANEL(std::string_view OPENSCREEN, int h, int v);
 // Slides panel P1 from the bottom right corner to its home, uncovering P2 at
 // the bottom right. Each step is shown for kPanelStepMs, so the animation
 // can be seen on a fast machine.
-std::string MOVEPANEL(Console& con, int h, int v, std::string_view P1, std::string_view P2);
+void MOVEPANEL(Console& con, int h, int v, std::string_view P1, std::string_view P2);
 constexpr int kPanelStepMs = 4;
 
 // The text title in the colour in force, with the option labels and

@@ -107,7 +107,7 @@ void HelpViewer::give_back() {
     con.SET_KEY(key::kF1, kept_f1_);
 }
 
-std::string HelpViewer::run() {
+void HelpViewer::run() {
     Console& con = rt.con;
     WorkAreas& areas = rt.areas;
     kept_f1_ = con.bound(key::kF1);
@@ -127,7 +127,7 @@ std::string HelpViewer::run() {
         HELP_AREA = 0;
         areas.select_free();
     }
-    if (!USEHELP(rt, HELP_DEMO)) return "";
+    if (!USEHELP(rt, HELP_DEMO)) return;
     help_ = &areas.current();
     text_field_ = help_->field_index("TEXT");
 
@@ -156,17 +156,15 @@ std::string HelpViewer::run() {
         take_entry(CHOICE + rt.index.ST_REC);
         SHOWHELP();
     }
-    return "";
 }
 
-std::string GETHELPMU(Runtime& rt, const std::string& INDEX_BORD, const std::string& INDEX_HEAD,
-                      const std::string& INDEX_CONT, const std::string& HELP_HEAD,
-                      const std::string& HELP_CONT, int HELP_BGND, double HELP_WAIT,
-                      bool HELP_DEMO) {
+void GETHELPMU(Runtime& rt, const std::string& INDEX_BORD, const std::string& INDEX_HEAD,
+               const std::string& INDEX_CONT, const std::string& HELP_HEAD,
+               const std::string& HELP_CONT, int HELP_BGND, double HELP_WAIT, bool HELP_DEMO) {
     ProcScope proc(rt, "GETHELPMU");
     HelpViewer viewer(rt, {INDEX_BORD, INDEX_HEAD, INDEX_CONT, HELP_HEAD, HELP_CONT, HELP_BGND},
                       HELP_WAIT, HELP_DEMO);
-    return viewer.run();
+    viewer.run();
 }
 
 }  // namespace tipsmith

@@ -29,7 +29,7 @@ class HelpViewer {
     HelpViewer& operator=(const HelpViewer&) = delete;
 
     // The viewer's loop; see GETHELPMU.
-    std::string run();
+    void run();
 
     // The topic menu: the pick list of TOPIC. Returns the chosen topic, or 0.
     int topic_menu();
@@ -93,10 +93,9 @@ class HelpViewer {
 };
 
 // GETHELPMU with its arguments: the colours, the seconds an end-of-topics
-// notice stays, and whether the program's own help is shown. Returns "".
-std::string GETHELPMU(Runtime& rt, const std::string& INDEX_BORD, const std::string& INDEX_HEAD,
-                      const std::string& INDEX_CONT, const std::string& HELP_HEAD,
-                      const std::string& HELP_CONT, int HELP_BGND, double HELP_WAIT,
-                      bool HELP_DEMO);
+// notice stays, and whether the program's own help is shown.
+void GETHELPMU(Runtime& rt, const std::string& INDEX_BORD, const std::string& INDEX_HEAD,
+               const std::string& INDEX_CONT, const std::string& HELP_HEAD,
+               const std::string& HELP_CONT, int HELP_BGND, double HELP_WAIT, bool HELP_DEMO);
 
 }  // namespace tipsmith

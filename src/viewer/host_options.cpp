@@ -1,6 +1,6 @@
 #include "viewer/host_options.h"
 
-#include "cells/command_line.h"
+#include "runtime/command_line.h"
 
 namespace tipsmith {
 

@@ -2,9 +2,9 @@
 // PgUp and PgDn move between topics, Esc and Alt-F1 hand back to GETHELPMU.
 #include <algorithm>
 
-#include "cells/number_text.h"
 #include "cells/screen_primitives.h"
 #include "platform/console/keys.h"
+#include "platform/tables/number_text.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/window_effects.h"
 #include "viewer/help_viewer.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "cells/own_files.h"
 #include "palette/palette.h"
 #include "platform/console/keys.h"
 #include "platform/tables/file_names.h"
+#include "platform/tables/own_files.h"
 #include "platform/tables/work_areas.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/saved_rect.h"
@@ -90,7 +90,7 @@ void load_index(Runtime& rt, bool own) {
         areas.select(help_area);
         areas.close();
     }
-    DISKATTRIB(rt, "R", own);
+    DISKATTRIB(rt, RW::kRead, own);
     if (help_area > 0)
         areas.select(help_area);
     else
@@ -117,7 +117,7 @@ void load_index(Runtime& rt, bool own) {
 
 }  // namespace
 
-std::string LDHELPMU(Runtime& rt, bool own) {
+void LDHELPMU(Runtime& rt, bool own) {
     ProcScope proc(rt, "LDHELPMU");
     if (rt.errors) {
         rt.guarded([&] { load_index(rt, own); });
@@ -129,7 +129,6 @@ std::string LDHELPMU(Runtime& rt, bool own) {
         } catch (const SystemError&) {
         }
     }
-    return "";
 }
 
 }  // namespace tipsmith

@@ -37,26 +37,26 @@ bool delete_capture(Runtime& rt, int item, const HlpList& list) {
 
 }  // namespace
 
-int HLP(Runtime& rt, int mode, int item, const HlpList& list) {
-    if (mode == kPickIdle) return kPickGoOn;
-    if (mode == kPickHitTop || mode == kPickHitBottom) {
+PickAction HLP(Runtime& rt, PickMode mode, int item, const HlpList& list) {
+    if (mode == PickMode::kIdle) return PickAction::kGoOn;
+    if (mode == PickMode::kHitTop || mode == PickMode::kHitBottom) {
         rt.con.TONE(100, 1);
-        return kPickGoOn;
+        return PickAction::kGoOn;
     }
     const int k = rt.con.LASTKEY();
     switch (k) {
         case key::kDel:
-            return delete_capture(rt, item, list) ? kPickAbort : kPickGoOn;
+            return delete_capture(rt, item, list) ? PickAction::kAbort : PickAction::kGoOn;
         case key::kAlt0:
             if (current_alias(rt.areas) != "CAPTURES" && rt.GRABSCREEN) rt.GRABSCREEN(rt);
-            return kPickGoOn;
+            return PickAction::kGoOn;
         case key::kEnter:
-            return kPickSelect;
+            return PickAction::kSelect;
         case key::kEsc:
-            return kPickAbort;
+            return PickAction::kAbort;
         default:
-            if ((k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z')) return kPickLetter;
-            return kPickGoOn;
+            if ((k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z')) return PickAction::kLetter;
+            return PickAction::kGoOn;
     }
 }
 
@@ -91,7 +91,7 @@ int HelpViewer::topic_menu() {
         const HlpList list{CAN_DELETE, nullptr};
         chosen = pick_list(
             con, {T + 3, L + 1, B - 5, R - 1}, rt.index.TOPIC,
-            [&](int mode, int item, int) { return HLP(rt, mode, item, list); },
+            [&](PickMode mode, int item, int) { return HLP(rt, mode, item, list); },
             CHOICE == 0 ? 1 : CHOICE, REL_POS);
     }
     con.RESTSCREEN(T, L, B + 1, R + 2, SCR_HINDEX);

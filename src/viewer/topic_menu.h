@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console/pick_list.h"
 #include "runtime/runtime.h"
 
 namespace tipsmith {
@@ -19,6 +20,6 @@ struct HlpList {
 // tone and go on; otherwise by the last key read: Enter chooses, Esc closes,
 // a letter jumps, Alt-0 runs the screen capture (unless the current table
 // is CAPTURES), Del deletes where allowed and confirmed.
-int HLP(Runtime& rt, int mode, int item, const HlpList& list = {});
+PickAction HLP(Runtime& rt, PickMode mode, int item, const HlpList& list = {});
 
 }  // namespace tipsmith

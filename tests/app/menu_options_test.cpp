@@ -22,7 +22,7 @@ class MenuOption : public ::testing::Test {
     MenuOption() : con(backend), rt(con, areas), menu(rt, false) {
         rt.settings.HPATH = d.dir + "/";
         areas.set_deleted_hidden(true);
-        DISKATTRIB(rt, "R");
+        DISKATTRIB(rt, RW::kRead);
     }
     std::string status(const Screen& s) const { return s.text(23, 0, 60); }
 

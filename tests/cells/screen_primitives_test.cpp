@@ -22,21 +22,16 @@ struct Primitives : ::testing::Test {
 };
 
 struct ChgattrCase {
-    std::vector<double> args;  // top, left, bottom, right, fg, bg
+    std::vector<int> args;  // top, left, bottom, right, fg, bg
     bool changes;
 };
 
 TEST_F(Primitives, ChgattrChecksEachValueAsAnUnsignedByte) {
     const std::vector<ChgattrCase> cases{
-        {{23, 0, 24, 79, 8, 1}, true},
-        {{0, 0, 25, 79, 7, 0}, false},
-        {{0, 0, 24, 79, 16, 0}, false},
-        {{-1, 0, 0, 0, 7, 1}, false},
-        {{0, 80, 0, 80, 7, 1}, false},
-        {{0, 0, 0, 0, 7, 8}, false},
-        {{256, 0, 0, 0, 7, 1}, true},
-        {{2, 3, 1, 3, 7, 1}, false},
-        {{0.9, 0.9, 0.9, 0.9, 15.9, 7.9}, true},
+        {{23, 0, 24, 79, 8, 1}, true},  {{0, 0, 25, 79, 7, 0}, false},
+        {{0, 0, 24, 79, 16, 0}, false}, {{-1, 0, 0, 0, 7, 1}, false},
+        {{0, 80, 0, 80, 7, 1}, false},  {{0, 0, 0, 0, 7, 8}, false},
+        {{256, 0, 0, 0, 7, 1}, true},   {{2, 3, 1, 3, 7, 1}, false},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -82,8 +77,8 @@ TEST_F(Primitives, ScrollMovesDownAndBlanksTheFreedRow) {
 }
 
 struct ScrollCase {
-    std::vector<double> args;  // top, left, bottom, right, lines
-    std::string column0;       // characters of column 5, rows 0 to 5, afterwards
+    std::vector<int> args;  // top, left, bottom, right, lines
+    std::string column0;    // characters of column 5, rows 0 to 5, afterwards
 };
 
 TEST_F(Primitives, ScrollRectanglesAndLineCounts) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "cells/number_text.h"
 #include "help_dir.h"
 #include "helpdb/help_dat.h"
 #include "platform/system_error.h"
+#include "platform/tables/number_text.h"
 #include "support/byte_strings.h"
 #include "work_table_makehelp.h"
 

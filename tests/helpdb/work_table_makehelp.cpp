@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "cells/cell_string.h"
-#include "cells/number_text.h"
 #include "helpdb/help_dat.h"
 #include "helpdb/hue_code.h"
 #include "platform/tables/file_names.h"
+#include "platform/tables/number_text.h"
 #include "platform/tables/work_areas.h"
 
 namespace tipsmith::testing {

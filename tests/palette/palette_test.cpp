@@ -60,7 +60,7 @@ TEST(Diskattrib, ReadsThePaletteFileByItsRules) {
     for (const Case& c : cases) {
         HelpDir d;
         if (!c.missing) d.write("palette.hlp", c.file);
-        EXPECT_EQ(DISKATTRIB(d.rt, "R"), "") << c.what;
+        DISKATTRIB(d.rt, RW::kRead);
         EXPECT_EQ(d.rt.display.HELP_ATTR, c.slots) << c.what;
         EXPECT_EQ(d.read("palette.hlp"), c.file_after) << c.what;
         EXPECT_EQ(d.rt.display.DEF_ATTR, c.slots[5]) << c.what;
@@ -73,17 +73,17 @@ TEST(Diskattrib, ReadsThePaletteFileByItsRules) {
 TEST(Diskattrib, FindsThePaletteFileInAnyCase) {
     HelpDir d;
     d.write("PALETTE.HLP", bytes({9, 9, 9, 9, 9, 9, 9, 26}));
-    DISKATTRIB(d.rt, "R");
+    DISKATTRIB(d.rt, RW::kRead);
     EXPECT_EQ(d.rt.display.HELP_ATTR, attrs({9, 9, 9, 9, 9, 9, 9}));
     EXPECT_EQ(d.files(), std::vector<std::string>{"PALETTE.HLP"});
 }
 
 TEST(Diskattrib, TheBuiltinPaletteReadsAndWritesNothing) {
     HelpDir d;
-    DISKATTRIB(d.rt, "R", true);
+    DISKATTRIB(d.rt, RW::kRead, true);
     EXPECT_TRUE(d.files().empty());
     d.write("palette.hlp", bytes({1, 2}));
-    DISKATTRIB(d.rt, "R", true);
+    DISKATTRIB(d.rt, RW::kRead, true);
     EXPECT_EQ(d.read("palette.hlp"), bytes({1, 2}));
     EXPECT_EQ(d.rt.display.HELP_ATTR, attrs({113, 94, 127, 111, 63, 126, 7}));
     EXPECT_EQ(d.rt.display.HEAD_TAG, "#~$~$");
@@ -92,17 +92,17 @@ TEST(Diskattrib, TheBuiltinPaletteReadsAndWritesNothing) {
 TEST(Diskattrib, SavingRewritesTheFileAndDerivesTheStateAgain) {
     HelpDir d;
     d.write("palette.hlp", bytes({1, 2, 3, 4, 5, 6, 7, 26}));
-    DISKATTRIB(d.rt, "R");
+    DISKATTRIB(d.rt, RW::kRead);
     struct stat before {};
     ::stat(d.path("palette.hlp").c_str(), &before);
-    DISKATTRIB(d.rt, "W");  // nothing changed: still written anew
+    DISKATTRIB(d.rt, RW::kWrite);  // nothing changed: still written anew
     struct stat after {};
     ::stat(d.path("palette.hlp").c_str(), &after);
     EXPECT_NE(before.st_ino, after.st_ino);
 
     d.rt.display.HELP_ATTR[5] = 31;
     d.rt.display.HELP_ATTR[0] = 300;  // only the low byte is kept
-    DISKATTRIB(d.rt, "W");
+    DISKATTRIB(d.rt, RW::kWrite);
     EXPECT_EQ(d.read("palette.hlp"), bytes({44, 2, 3, 4, 5, 31, 7, 26}));
     EXPECT_EQ(d.rt.display.HELP_ATTR, attrs({44, 2, 3, 4, 5, 31, 7}));
     EXPECT_EQ(d.rt.display.HELP_COL[5], "W+/B");
@@ -114,7 +114,7 @@ TEST(Diskattrib, MonochromeReplacesTheColoursButNotTheDefaultAttribute) {
     HelpDir d;
     d.rt.settings.MONO = true;
     d.write("palette.hlp", bytes({1, 2, 3, 4, 5, 32, 7}));
-    DISKATTRIB(d.rt, "R");
+    DISKATTRIB(d.rt, RW::kRead);
     EXPECT_EQ(d.rt.display.HELP_ATTR, attrs({112, 112, 112, 7, 7, 112, 7}));
     EXPECT_EQ(d.rt.display.HELP_COL,
               (std::array<std::string, 7>{"N/W", "N/W", "N/W", "W/N", "W/N", "N/W", "W/N"}));
@@ -148,7 +148,7 @@ TEST_F(Retag, ANewHelpBodyAttributeRecoloursTheUnpaintedCells) {
     set_body(31);
     d.con.say(12, 20, "underneath");
     Screen screen = d.con.screen();
-    DISKATTRIB(d.rt, "R");
+    DISKATTRIB(d.rt, RW::kRead);
 
     std::vector<std::string> after = d.records("HELP.DAT");
     ASSERT_EQ(after.size(), 7u);
@@ -171,7 +171,7 @@ TEST_F(Retag, ANewHelpBodyAttributeRecoloursTheUnpaintedCells) {
 TEST_F(Retag, MonochromeDrawsTheBoxInWhiteOnBlack) {
     set_body(31);
     d.rt.settings.MONO = true;
-    DISKATTRIB(d.rt, "R");
+    DISKATTRIB(d.rt, RW::kRead);
     EXPECT_EQ(d.backend.last_presented.at(11, 20).attr, 0x07);
     EXPECT_EQ(d.records("HELP.DAT")[6], coloured("plain", "", "", 31));
 }
@@ -180,7 +180,7 @@ TEST_F(Retag, AMatchingTagLeavesTheFileAlone) {
     set_body(126);
     struct stat st {};
     ::stat(d.path("HELP.DAT").c_str(), &st);
-    DISKATTRIB(d.rt, "R");
+    DISKATTRIB(d.rt, RW::kRead);
     struct stat st2 {};
     ::stat(d.path("HELP.DAT").c_str(), &st2);
     EXPECT_EQ(st.st_ino, st2.st_ino);
@@ -189,19 +189,19 @@ TEST_F(Retag, AMatchingTagLeavesTheFileAlone) {
 
 TEST_F(Retag, SavingAPaletteRetagsAndTheBuiltinLoadDoesNot) {
     d.rt.display.HELP_ATTR = attrs({113, 94, 127, 111, 63, 47, 7});
-    DISKATTRIB(d.rt, "W");
+    DISKATTRIB(d.rt, RW::kWrite);
     EXPECT_EQ(d.records("HELP.DAT")[6], coloured("plain", "", "", 47));
 
-    DISKATTRIB(d.rt, "R", true);  // the program's own help: 126
+    DISKATTRIB(d.rt, RW::kRead, true);  // the program's own help: 126
     EXPECT_EQ(d.records("HELP.DAT")[6], coloured("plain", "", "", 47));
     EXPECT_EQ(d.records("HELP.DAT")[4], coloured("paint", bytes({31, 31, -2, -2, 47}), "", 47));
 }
 
 TEST_F(Retag, BackAndForthKeepsThePaintedCells) {
     set_body(31);
-    DISKATTRIB(d.rt, "R");
+    DISKATTRIB(d.rt, RW::kRead);
     set_body(126);
-    DISKATTRIB(d.rt, "R");
+    DISKATTRIB(d.rt, RW::kRead);
     // Cells painted 31 took the default when it was 31: that is the pass's rule.
     EXPECT_EQ(d.records("HELP.DAT")[4], coloured("paint", bytes({126, 126, -2, -2, 126}), "", 126));
     EXPECT_EQ(d.records("HELP.DAT")[3], before[3]);
@@ -221,7 +221,7 @@ TEST_F(Retag, AHeldDatabaseGoesToTheHandlersAndStaysAsItWas) {
     set_body(31);
     d.areas.USE(d.path("HELP.DAT"));  // held in a work area: exclusive
     std::string held = d.read("HELP.DAT");
-    DISKATTRIB(d.rt, "R");
+    DISKATTRIB(d.rt, RW::kRead);
     EXPECT_EQ(router.calls, 1);
     EXPECT_EQ(d.read("HELP.DAT"), held);
     EXPECT_EQ(d.rt.display.DEF_ATTR, 31);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cells/command_line.h"
 #include "cells/screen_primitives.h"
+#include "runtime/command_line.h"
 #include "shell/hlputil.h"
 #include "shell/main_menu.h"
 #include "shell_fixture.h"

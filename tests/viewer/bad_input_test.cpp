@@ -1,7 +1,7 @@
 // Damaged help databases: the viewer shows what it can, stays within the
 // table, always ends on Esc and gives the host its screen back.
-#include "cells/number_text.h"
 #include "platform/console/keys.h"
+#include "platform/tables/number_text.h"
 #include "platform/tables/work_areas.h"
 #include "viewer/help_entry.h"
 #include "viewer/topic_index.h"

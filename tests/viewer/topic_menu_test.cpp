@@ -164,19 +164,26 @@ TEST_F(TopicMenuTest, AltZeroCapturesAndTheMenuStays) {
 
 TEST_F(ViewerTest, HlpActions) {
     struct Case {
-        int mode, key, action;
+        PickMode mode;
+        int key;
+        PickAction action;
         bool tone;
     };
     const Case cases[] = {
-        {kPickIdle, key::kEnter, kPickGoOn, false},    {kPickHitTop, key::kUp, kPickGoOn, true},
-        {kPickHitBottom, key::kPgDn, kPickGoOn, true}, {kPickKey, key::kEnter, kPickSelect, false},
-        {kPickKey, key::kEsc, kPickAbort, false},      {kPickKey, 'g', kPickLetter, false},
-        {kPickKey, 'Z', kPickLetter, false},           {kPickKey, '5', kPickGoOn, false},
-        {kPickKey, key::kHome, kPickGoOn, false},      {kPickKey, key::kDel, kPickGoOn, false},
-        {kPickKey, key::kAlt0, kPickGoOn, false},
+        {PickMode::kIdle, key::kEnter, PickAction::kGoOn, false},
+        {PickMode::kHitTop, key::kUp, PickAction::kGoOn, true},
+        {PickMode::kHitBottom, key::kPgDn, PickAction::kGoOn, true},
+        {PickMode::kKey, key::kEnter, PickAction::kSelect, false},
+        {PickMode::kKey, key::kEsc, PickAction::kAbort, false},
+        {PickMode::kKey, 'g', PickAction::kLetter, false},
+        {PickMode::kKey, 'Z', PickAction::kLetter, false},
+        {PickMode::kKey, '5', PickAction::kGoOn, false},
+        {PickMode::kKey, key::kHome, PickAction::kGoOn, false},
+        {PickMode::kKey, key::kDel, PickAction::kGoOn, false},
+        {PickMode::kKey, key::kAlt0, PickAction::kGoOn, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.key));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + "/" + std::to_string(c.key));
         backend.tones.clear();
         backend.keys({c.key});
         con.INKEY(0);
@@ -194,10 +201,10 @@ TEST_F(ViewerTest, HlpDeletesACaptureOnlyWhenAllowedAndConfirmed) {
     const std::vector<std::string> names = {"Main screen", "Order form"};
     backend.keys({key::kDel, 'n', key::kDel, 'y'});
     con.INKEY(0);
-    EXPECT_EQ(HLP(rt, kPickKey, 2, {true, &names}), kPickGoOn);
+    EXPECT_EQ(HLP(rt, PickMode::kKey, 2, {true, &names}), PickAction::kGoOn);
     EXPECT_EQ(areas.current().LASTREC(), 2);
     con.INKEY(0);
-    EXPECT_EQ(HLP(rt, kPickKey, 2, {true, &names}), kPickAbort);
+    EXPECT_EQ(HLP(rt, PickMode::kKey, 2, {true, &names}), PickAction::kAbort);
     ASSERT_EQ(areas.current().LASTREC(), 1);
     areas.current().GOTO(1);
     EXPECT_EQ(areas.current().field("SUBJECT").substr(0, 11), "Main screen");
@@ -206,7 +213,7 @@ TEST_F(ViewerTest, HlpDeletesACaptureOnlyWhenAllowedAndConfirmed) {
     rt.GRABSCREEN = [&](Runtime&) { ++captures; };
     backend.keys({key::kAlt0});
     con.INKEY(0);
-    EXPECT_EQ(HLP(rt, kPickKey, 1), kPickGoOn);
+    EXPECT_EQ(HLP(rt, PickMode::kKey, 1), PickAction::kGoOn);
     EXPECT_EQ(captures, 0);
 }
 

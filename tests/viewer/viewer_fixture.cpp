@@ -1,7 +1,7 @@
 #include "viewer_fixture.h"
 
-#include "cells/number_text.h"
 #include "platform/console/keys.h"
+#include "platform/tables/number_text.h"
 #include "viewer/help_entry.h"
 #include "viewer/topic_index.h"
 

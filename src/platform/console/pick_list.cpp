@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
@@ -18,13 +19,13 @@ int shown_count(const std::vector<std::string>& items) {
 
 // Without a handler of its own the list closes on Esc, chooses on Enter and
 // jumps on a letter.
-int default_handler(const Console& con, int mode) {
-    if (mode != kPickKey) return kPickGoOn;
+PickAction default_handler(const Console& con, PickMode mode) {
+    if (mode != PickMode::kKey) return PickAction::kGoOn;
     int k = con.LASTKEY();
-    if (k == key::kEnter) return kPickSelect;
-    if (k == key::kEsc) return kPickAbort;
-    if (k > 0 && k < 256 && std::isalpha(k)) return kPickLetter;
-    return kPickGoOn;
+    if (k == key::kEnter) return PickAction::kSelect;
+    if (k == key::kEsc) return PickAction::kAbort;
+    if (k > 0 && k < 256 && std::isalpha(k)) return PickAction::kLetter;
+    return PickAction::kGoOn;
 }
 
 int upper(int c) {
@@ -48,29 +49,30 @@ class PickList {
         settle();
         for (;;) {
             draw();
-            int action = kPickGoOn;
-            int mode = -1;
+            PickAction action = PickAction::kGoOn;
+            std::optional<PickMode> mode;
             if (con_.NEXTKEY() == 0) {
-                action = call(kPickIdle);
-                if (action == kPickAbort) return 0;
-                if (action == kPickSelect) return cur_;
+                action = call(PickMode::kIdle);
+                if (action == PickAction::kAbort) return 0;
+                if (action == PickAction::kSelect) return cur_;
             }
             int k = con_.wait_key();
-            if (!move(k, mode)) mode = kPickKey;
-            if (mode < 0) continue;
-            action = call(mode);
-            if (action == kPickAbort) return 0;
-            if (action == kPickSelect) return cur_;
-            if (action == kPickLetter) jump(k);
+            if (!move(k, mode)) mode = PickMode::kKey;
+            if (!mode) continue;
+            action = call(*mode);
+            if (action == PickAction::kAbort) return 0;
+            if (action == PickAction::kSelect) return cur_;
+            if (action == PickAction::kLetter) jump(k);
         }
     }
 
   private:
-    int call(int mode) {
-        int action = handler_ ? handler_(mode, cur_, cur_ - top_) : default_handler(con_, mode);
+    PickAction call(PickMode mode) {
+        PickAction action =
+            handler_ ? handler_(mode, cur_, cur_ - top_) : default_handler(con_, mode);
         // The handler may have changed the list.
         n_ = shown_count(items_);
-        if (n_ == 0) return kPickAbort;
+        if (n_ == 0) return PickAction::kAbort;
         cur_ = std::clamp(cur_, 1, n_);
         settle();
         return action;
@@ -84,29 +86,29 @@ class PickList {
 
     // The list's own keys. Returns false for a key it leaves to the handler;
     // `mode` is set when an end was hit.
-    bool move(int k, int& mode) {
+    bool move(int k, std::optional<PickMode>& mode) {
         switch (k) {
             case key::kUp:
                 if (cur_ == 1)
-                    mode = kPickHitTop;
+                    mode = PickMode::kHitTop;
                 else
                     --cur_;
                 break;
             case key::kDown:
                 if (cur_ == n_)
-                    mode = kPickHitBottom;
+                    mode = PickMode::kHitBottom;
                 else
                     ++cur_;
                 break;
             case key::kPgUp:
                 if (cur_ == 1)
-                    mode = kPickHitTop;
+                    mode = PickMode::kHitTop;
                 else
                     cur_ = std::max(1, cur_ - height_), top_ = std::max(1, top_ - height_);
                 break;
             case key::kPgDn:
                 if (cur_ == n_)
-                    mode = kPickHitBottom;
+                    mode = PickMode::kHitBottom;
                 else
                     cur_ = std::min(n_, cur_ + height_), top_ += height_;
                 break;

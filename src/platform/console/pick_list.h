@@ -12,24 +12,24 @@ namespace tipsmith {
 class Console;
 
 // Why the pick list calls its key handler.
-enum PickMode {
-    kPickIdle = 0,       // no key is waiting
-    kPickHitTop = 1,     // Up or PgUp on the first item
-    kPickHitBottom = 2,  // Down or PgDn on the last item
-    kPickKey = 3,        // any key the list does not handle itself (LASTKEY() tells which)
+enum class PickMode {
+    kIdle = 0,       // no key is waiting
+    kHitTop = 1,     // Up or PgUp on the first item
+    kHitBottom = 2,  // Down or PgDn on the last item
+    kKey = 3,        // any key the list does not handle itself (LASTKEY() tells which)
 };
 
 // What the handler tells the pick list to do.
-enum PickAction {
-    kPickAbort = 0,   // close without a choice
-    kPickSelect = 1,  // choose the highlighted item
-    kPickGoOn = 2,    // go on
-    kPickLetter = 3,  // move to the next item that begins with the key's letter
+enum class PickAction {
+    kAbort = 0,   // close without a choice
+    kSelect = 1,  // choose the highlighted item
+    kGoOn = 2,    // go on
+    kLetter = 3,  // move to the next item that begins with the key's letter
 };
 
 // handler(mode, item, row): item is the highlighted item (from 1), row its
 // row in the window (from 0).
-using PickHandler = std::function<int(int mode, int item, int row)>;
+using PickHandler = std::function<PickAction(PickMode mode, int item, int row)>;
 
 struct PickWindow {
     int top = 0, left = 0, bottom = 0, right = 0;

@@ -46,12 +46,12 @@ struct PickListTest : ::testing::Test {
 
     ScriptedBackend backend;
     Console con{backend};
-    std::vector<std::pair<int, int>> calls;  // (mode, item)
-    PickHandler recorder = [this](int mode, int item, int) {
+    std::vector<std::pair<PickMode, int>> calls;  // (mode, item)
+    PickHandler recorder = [this](PickMode mode, int item, int) {
         calls.push_back({mode, item});
-        if (mode == kPickKey && con.LASTKEY() == key::kEnter) return int(kPickSelect);
-        if (mode == kPickKey && con.LASTKEY() == key::kEsc) return int(kPickAbort);
-        return int(kPickGoOn);
+        if (mode == PickMode::kKey && con.LASTKEY() == key::kEnter) return PickAction::kSelect;
+        if (mode == PickMode::kKey && con.LASTKEY() == key::kEsc) return PickAction::kAbort;
+        return PickAction::kGoOn;
     };
 };
 
@@ -98,7 +98,7 @@ TEST_F(PickListTest, MovementKeys) {
         EXPECT_EQ(highlighted_row(), c.chosen - c.top_item);
         // The list's own keys never reach the handler; only Enter does.
         ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0], std::make_pair(int(kPickKey), c.chosen));
+        EXPECT_EQ(calls[0], std::make_pair(PickMode::kKey, c.chosen));
     }
     // Six Downs move the window by one item.
     EXPECT_EQ(run(numbered(20), std::vector<int>(6, key::kDown)), 7);
@@ -110,33 +110,34 @@ TEST_F(PickListTest, HandlerModesAtTheEndsAndForOtherKeys) {
     EXPECT_EQ(run(numbered(3), {key::kUp, key::kPgUp, key::kCtrlPgDn, key::kDown, key::kPgDn,
                                 key::kHome, key::kEnd, key::kCtrlPgUp}),
               1);
-    std::vector<std::pair<int, int>> want = {
-        {kPickHitTop, 1}, {kPickHitTop, 1}, {kPickHitBottom, 3}, {kPickHitBottom, 3},
-        {kPickKey, 3},    {kPickKey, 3},    {kPickKey, 1}};
+    std::vector<std::pair<PickMode, int>> want = {
+        {PickMode::kHitTop, 1},    {PickMode::kHitTop, 1}, {PickMode::kHitBottom, 3},
+        {PickMode::kHitBottom, 3}, {PickMode::kKey, 3},    {PickMode::kKey, 3},
+        {PickMode::kKey, 1}};
     EXPECT_EQ(calls, want);
     EXPECT_EQ(run(numbered(3), {key::kDown, key::kEsc}), 0);
 }
 
 TEST_F(PickListTest, IdleModeOnlyWhenNoKeyIsWaiting) {
     backend.keys({key::kDown, key::kDown});
-    PickHandler h = [&](int mode, int item, int) {
+    PickHandler h = [&](PickMode mode, int item, int) {
         calls.push_back({mode, item});
-        return int(mode == kPickIdle ? kPickSelect : kPickGoOn);
+        return mode == PickMode::kIdle ? PickAction::kSelect : PickAction::kGoOn;
     };
     EXPECT_EQ(pick_list(con, kWindow, numbered(5), h), 3);
-    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{kPickIdle, 3}}));
+    EXPECT_EQ(calls, (std::vector<std::pair<PickMode, int>>{{PickMode::kIdle, 3}}));
     // Closing from the idle call reads no key at all.
-    PickHandler close = [](int, int, int) { return int(kPickAbort); };
+    PickHandler close = [](PickMode, int, int) { return PickAction::kAbort; };
     EXPECT_EQ(pick_list(con, kWindow, numbered(5), close), 0);
 }
 
 TEST_F(PickListTest, LetterJumpWrapsAndIgnoresCase) {
     const std::vector<std::string> items = {"Apple", "banana", "Cherry", "apricot", "Berry"};
-    PickHandler letters = [&](int mode, int item, int) {
+    PickHandler letters = [&](PickMode mode, int item, int) {
         calls.push_back({mode, item});
         int k = con.LASTKEY();
-        if (k == key::kEnter) return int(kPickSelect);
-        return int(std::isalpha(k) ? kPickLetter : kPickGoOn);
+        if (k == key::kEnter) return PickAction::kSelect;
+        return std::isalpha(k) ? PickAction::kLetter : PickAction::kGoOn;
     };
     struct Case {
         const char* keys;
@@ -156,7 +157,7 @@ TEST_F(PickListTest, ItemsStopAtTheFirstEmptyOne) {
     EXPECT_EQ(run({"One", "Two", "", "Four"}, {key::kCtrlPgDn, key::kDown}), 2);
     EXPECT_EQ(row(2), "");
     EXPECT_EQ(row(3), "");
-    EXPECT_EQ(calls.front().first, kPickHitBottom);
+    EXPECT_EQ(calls.front().first, PickMode::kHitBottom);
     // An empty list returns at once without reading a key.
     EXPECT_EQ(pick_list(con, kWindow, {}, recorder), 0);
     EXPECT_EQ(pick_list(con, kWindow, {"", "x"}, recorder), 0);

@@ -1,4 +1,4 @@
-#include "cells/command_line.h"
+#include "runtime/command_line.h"
 
 #include <cctype>
 #include <cstdlib>

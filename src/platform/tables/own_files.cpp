@@ -1,4 +1,4 @@
-#include "cells/own_files.h"
+#include "platform/tables/own_files.h"
 
 #include <algorithm>
 #include <cctype>

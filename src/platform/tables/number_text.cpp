@@ -1,4 +1,4 @@
-#include "cells/number_text.h"
+#include "platform/tables/number_text.h"
 
 #include <algorithm>
 
