@@ -84,14 +84,6 @@ struct Runtime {
     // The screen capture that Alt-0 starts inside the help viewer; while it
     // is empty, Alt-0 does nothing.
     std::function<void(Runtime&)> GRABSCREEN;
-    // Set at start-up by the shell. OPENSCREEN: the whole title image file
-    // when it was loaded, else empty; its four two-row strips (bytes 4000 to
-    // 5279) are the capture import's key legends. OPTBOX and OPTLINE: the
-    // frame strings of an unselected menu option and of the defaults
-    // editor's lines (full blocks, or blanks under MONO).
-    std::string OPENSCREEN;
-    std::string OPTBOX;
-    std::string OPTLINE;
 
     // The procedures running, innermost last (see ProcScope), and the one a
     // failure last left, so the error reports can name where it happened.

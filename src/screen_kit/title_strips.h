@@ -13,7 +13,7 @@ constexpr std::size_t kStripBytes = 320;
 constexpr std::size_t kImageBytes = kTitleBytes + 4 * kStripBytes;
 constexpr std::string_view kImageFile = "tipsmith.bin";
 
-// Strip k (1 to 4) of a loaded image (rt.OPENSCREEN); "" when the image was
+// Strip k (1 to 4) of a loaded image (OPENSCREEN); "" when the image was
 // not loaded.
 std::string title_strip(std::string_view OPENSCREEN, int k);
 

@@ -7,6 +7,7 @@
 
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
+#include "screen_kit/frames.h"
 
 namespace tipsmith {
 
@@ -74,8 +75,8 @@ std::vector<MemVar> ErrorHandlers::program_variables() const {
         MemVar::character("DEF_ATTR", std::string(1, static_cast<char>(d.DEF_ATTR))),
         MemVar::character("HEAD_TAG", d.HEAD_TAG),
         MemVar::character("HLP_VAR", rt_.HLP_VAR),
-        MemVar::character("OPTBOX", rt_.OPTBOX),
-        MemVar::character("OPTLINE", rt_.OPTLINE),
+        MemVar::character("OPTBOX", frames::option_box(s.MONO)),
+        MemVar::character("OPTLINE", frames::option_line(s.MONO)),
     };
     std::vector<MemVar> screens = screen_variables();
     vars.insert(vars.end(), screens.begin(), screens.end());

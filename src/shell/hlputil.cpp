@@ -3,14 +3,13 @@
 #include "palette/palette.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
-#include "screen_kit/frames.h"
 #include "shell/main_menu.h"
 #include "shell/title_screen.h"
 #include "shell/version.h"
 
 namespace tipsmith {
 
-bool start_up(Runtime& rt, CommandLine& line) {
+Started start_up(Runtime& rt, CommandLine& line) {
     Settings& s = rt.settings;
     s = Settings{};
     s.MONO = !rt.con.ISCOLOR();
@@ -23,19 +22,20 @@ bool start_up(Runtime& rt, CommandLine& line) {
     rt.areas.set_deleted_hidden(true);
     con.set_cursor_setting(false);
 
-    OPENING(rt);
+    Started started;
+    started.OPENSCREEN = OPENING(rt);
     const std::string old = con.SETCOLOR("W+/N");
     con.say(20, 72, program_version());
     con.SETCOLOR(old);
 
     rt.index = TopicIndex{};
     rt.HLP_VAR.clear();
-    rt.OPTBOX = frames::option_box(s.MONO);
-    rt.OPTLINE = frames::option_line(s.MONO);
 
-    if (FILE(s.HPATH + "help.dat")) return load_topic_index(rt, false);
-    DISKATTRIB(rt, RW::kRead, false);
-    return false;
+    if (FILE(s.HPATH + "help.dat"))
+        started.HLP_READ = load_topic_index(rt, false);
+    else
+        DISKATTRIB(rt, RW::kRead, false);
+    return started;
 }
 
 void finish(Runtime& rt) {
@@ -48,7 +48,8 @@ void finish(Runtime& rt) {
 void HLPUTIL(Runtime& rt, const std::vector<std::string>& words) {
     ProcScope proc(rt, "HLPUTIL");
     CommandLine line = CommandLine::from_words(words);
-    MainMenu menu(rt, start_up(rt, line));
+    Started started = start_up(rt, line);
+    MainMenu menu(rt, started.HLP_READ, std::move(started.OPENSCREEN));
     menu.run();
     finish(rt);
 }

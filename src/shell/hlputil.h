@@ -14,9 +14,15 @@ namespace tipsmith {
 // and shows the cursor again.
 void HLPUTIL(Runtime& rt, const std::vector<std::string>& words);
 
-// The start-up part of HLPUTIL, up to the main menu. Returns HLP_READ:
-// whether the topic index of the application's help database was loaded.
-bool start_up(Runtime& rt, CommandLine& line);
+// What start-up hands to the main menu: whether the topic index of the
+// application's help database was loaded, and the title image (OPENING).
+struct Started {
+    bool HLP_READ = false;
+    std::string OPENSCREEN;
+};
+
+// The start-up part of HLPUTIL, up to the main menu.
+Started start_up(Runtime& rt, CommandLine& line);
 
 // The end of the program: default colours, clear screen, no type-ahead,
 // cursor shown.

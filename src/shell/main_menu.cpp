@@ -210,7 +210,8 @@ MainMenu::After MainMenu::option_print_manual() {
     return kClear;
 }
 
-MainMenu::MainMenu(Runtime& rt, bool hlp_read) : HLP_READ(hlp_read), rt_(rt) {}
+MainMenu::MainMenu(Runtime& rt, bool hlp_read, std::string OPENSCREEN)
+    : HLP_READ(hlp_read), OPENSCREEN(std::move(OPENSCREEN)), rt_(rt) {}
 
 std::string MainMenu::help_file(std::string_view name) const {
     return rt_.settings.HPATH + std::string(name);
@@ -263,7 +264,7 @@ int MainMenu::select() {
         const int UP_DOWN = con.INKEY(0);
 
         con.SETCOLOR(kLeftFrameColour.pick(rt_));
-        con.box(FST_CHOICE, 61, FST_CHOICE + 2, 78, rt_.OPTBOX);
+        con.box(FST_CHOICE, 61, FST_CHOICE + 2, 78, frames::option_box(rt_.settings.MONO));
         CHGATTR(con, FST_CHOICE + 1, 62, FST_CHOICE + 1, 77, left.fg, left.bg);
 
         switch (UP_DOWN) {

@@ -18,7 +18,9 @@ bool load_topic_index(Runtime& rt, bool own);
 
 class MainMenu {
   public:
-    MainMenu(Runtime& rt, bool hlp_read);
+    // `OPENSCREEN`: the title image file as start-up loaded it, "" when it
+    // was not (see OPENING); the capture import shows its strips.
+    MainMenu(Runtime& rt, bool hlp_read, std::string OPENSCREEN = {});
 
     // Runs the outer loop until option 7 or "Q" is chosen.
     void run();
@@ -28,6 +30,7 @@ class MainMenu {
     int CHOICE = 0;
     long FIRST_REC = 0;
     bool HLP_READ = false;
+    std::string OPENSCREEN;
 
     // What the next pass does with keys typed ahead.
     enum class After { kClearTypeahead, kKeepTypeahead };

@@ -98,32 +98,31 @@ void draw_text_title(Console& con) {
     con.SETCOLOR(old);
 }
 
-void OPENING(Runtime& rt) {
+std::string OPENING(Runtime& rt) {
     ProcScope proc(rt, "OPENING");
     Console& con = rt.con;
-    rt.OPENSCREEN.clear();
     std::string image;
     if (own_file_exists(kImageFile)) image = MEMOREAD(own_file(kImageFile));
     const bool usable = image.size() >= kImageBytes;
 
     if (usable && !rt.settings.MONO) {
-        rt.OPENSCREEN = std::move(image);
-        const std::string_view OPENSCREEN = rt.OPENSCREEN;
+        const std::string_view OPENSCREEN = image;
         if (rt.settings.NO_FRAGMEN) {
             con.RESTSCREEN(0, 0, kRows - 1, kCols - 1, OPENSCREEN.substr(0, kTitleBytes));
-            return;
+            return image;
         }
         for (int k = 0; k < 15; ++k)
             MOVEPANEL(con, k % 4, k / 4, BUILDPANEL(OPENSCREEN, k % 4, k / 4),
                       BUILDPANEL(OPENSCREEN, (k + 1) % 4, (k + 1) / 4));
         con.RESTSCREEN(24, 0, 24, kCols - 1, OPENSCREEN.substr(3840, 160));
-        return;
+        return image;
     }
     draw_text_title(con);
     if (!usable) {
         con.TONE(100, 2);
         FLASH(rt, "File TIPSMITH.BIN missing", true, true);
     }
+    return {};
 }
 
 }  // namespace tipsmith

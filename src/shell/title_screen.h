@@ -10,10 +10,10 @@
 
 namespace tipsmith {
 
-// Draws the title screen and sets rt.OPENSCREEN to the image file when it
-// was loaded. Without the file it also sounds a tone and shows
+// Draws the title screen and returns the image file (OPENSCREEN) when it was
+// loaded and shown, else "". Without the file it also sounds a tone and shows
 // "File TIPSMITH.BIN missing", waiting for a key.
-void OPENING(Runtime& rt);
+std::string OPENING(Runtime& rt);
 
 // The 20 x 6 cells of panel (h, v) of the image (h, v from 0 to 3), row by row.
 std::string BUILDPANEL(std::string_view OPENSCREEN, int h, int v);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/runtime.h"
+#include "viewer/host.h"
 
 namespace tipsmith {
 
@@ -16,13 +17,6 @@ namespace tipsmith {
 // without error handlers gets a one-second message box and keeps running.
 void HELP(Runtime& rt, const std::string& C_P = "", int C_LINE = 0, const std::string& C_VAR = "");
 
-// Binds the help key F1 to HELP, as a host does once at start-up.
-void bind_help_key(Runtime& rt);
-
-// Help opened on the topic menu whatever HLP_VAR holds, as Alt-F1 does
-// inside help. For a key of the host's own: a terminal that cannot send
-// Alt-F1 (the Linux console, where it switches consoles) reaches the topic
-// list with it after Esc.
-void show_help_topics(Runtime& rt, const std::string& C_P = "");
+// bind_help_key and show_help_topics: viewer/host.h.
 
 }  // namespace tipsmith

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/runtime.h"
+#include "viewer/host.h"
 
 namespace tipsmith {
 
@@ -22,11 +23,6 @@ std::string help_database(const Runtime& rt, bool own);
 // reading only, since it is never written and may be installed read-only.
 bool USEHELP(Runtime& rt, bool own);
 
-// Loads the palette (DISKATTRIB RW::kRead) and then the topic index (NO_PAGES,
-// NO_TOPICS, ST_REC, TOPIC) of the help database, as stored. A HELP table
-// open in any work area is closed first; the database is left closed and the
-// work area of entry selected. When the user gives up in USEHELP the index
-// keeps its previous values.
-void LDHELPMU(Runtime& rt, bool own);
+// LDHELPMU: viewer/host.h.
 
 }  // namespace tipsmith

@@ -67,10 +67,10 @@ TEST(TitleImage, PanelsAreTwentyBySixCellsOfTheImage) {
 struct StartUp : ShellFixture {
     void start(std::vector<std::string> words) {
         line = CommandLine::from_words(words);
-        hlp_read = start_up(rt, line);
+        started = start_up(rt, line);
     }
     CommandLine line;
-    bool hlp_read = true;
+    Started started{true, "not set"};
 };
 
 TEST_F(StartUp, FragOffShowsTheWholeImageAtOnce) {
@@ -79,8 +79,8 @@ TEST_F(StartUp, FragOffShowsTheWholeImageAtOnce) {
     expect_image_on_screen(con.screen(), image());
     EXPECT_EQ(backend.presents, 0);
     EXPECT_TRUE(backend.tones.empty());
-    EXPECT_EQ(rt.OPENSCREEN, image());
-    EXPECT_FALSE(hlp_read);
+    EXPECT_EQ(started.OPENSCREEN, image());
+    EXPECT_FALSE(started.HLP_READ);
 }
 
 TEST_F(StartUp, AnimationSlidesFifteenPanelsAndEndsOnTheImage) {
@@ -108,8 +108,6 @@ TEST_F(StartUp, VersionCursorAndSwitches) {
     EXPECT_EQ(attrs(con.screen(), 20, 72, 4), (std::vector<int>(4, 0x0F)));
     EXPECT_FALSE(CURSON(con));
     EXPECT_TRUE(areas.deleted_hidden());
-    EXPECT_EQ(rt.OPTBOX, std::string(8, '\xDB'));
-    EXPECT_EQ(rt.OPTLINE, std::string(14, '\xDB'));
     EXPECT_EQ(rt.settings.HPATH, "");
     // Without a help database the palette is loaded alone (and made when missing).
     EXPECT_TRUE(exists("palette.hlp"));
@@ -137,7 +135,7 @@ TEST_F(StartUp, MissingShortOrTruncatedImageGivesTheTextTitleToneAndBox) {
         EXPECT_EQ(box.text(12, 26, 25), "File TIPSMITH.BIN missing");
         EXPECT_EQ(box.text(14, 26, 25), " Tap <space> to continue ");
         EXPECT_EQ(backend.pending(), 0u);
-        EXPECT_TRUE(rt.OPENSCREEN.empty());
+        EXPECT_TRUE(started.OPENSCREEN.empty());
         // The text title is back once the box closes.
         EXPECT_NE(con.screen().text(12, 26, 25), "File TIPSMITH.BIN missing");
         EXPECT_EQ(con.screen().text(16, 0, 3), " ╔═");
@@ -156,10 +154,8 @@ TEST_F(StartUp, MonoUsesTheTextTitleWithoutToneWhenTheImageIsThere) {
     install_image();
     start({"MONO=ON"});
     EXPECT_TRUE(backend.tones.empty());
-    EXPECT_TRUE(rt.OPENSCREEN.empty());
+    EXPECT_TRUE(started.OPENSCREEN.empty());
     EXPECT_EQ(con.screen().text(20, 64, 12), "Version 1.00");
-    EXPECT_EQ(rt.OPTBOX, std::string(8, ' '));
-    EXPECT_EQ(rt.OPTLINE, std::string(8, ' '));
 }
 
 }  // namespace

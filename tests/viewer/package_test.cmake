@@ -38,6 +38,33 @@ run(pkg-config --cflags --libs tipsmith-viewer)
 string(STRIP "${last_output}" flags)
 separate_arguments(flags UNIX_COMMAND "${flags}")
 run(${CXX} -std=c++20 ${SOURCE_DIR}/host.cpp ${flags} -o ${WORK_DIR}/host-pc)
+
+# The public header gives a host the host's calls and types only: a use of
+# the viewer's own parts or of the utility's state does not compile, while
+# the same snippet with a host call does.
+function(compiles expression result)
+  file(WRITE ${WORK_DIR}/uses.cpp "#include <tipsmith/viewer.h>\n"
+      "void use(tipsmith::Runtime& rt) { (void)(${expression}); }\n")
+  execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only ${WORK_DIR}/uses.cpp ${flags}
+      RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+  if(rc EQUAL 0)
+    set(${result} TRUE PARENT_SCOPE)
+  else()
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+compiles("tipsmith::show_help_topics(rt), rt.HLP_VAR.size()" host_call)
+if(NOT host_call)
+  message(FATAL_ERROR "a host's call does not compile against <tipsmith/viewer.h>")
+endif()
+foreach(internal "tipsmith::HELP(rt)" "tipsmith::USEHELP(rt, false)"
+        "tipsmith::GETHELPMU(rt, {}, {}, {}, {}, {}, 0, 0, false)" "rt.OPENSCREEN.size()"
+        "rt.OPTBOX.size()")
+  compiles("${internal}" exposed)
+  if(exposed)
+    message(FATAL_ERROR "<tipsmith/viewer.h> exposes ${internal}")
+  endif()
+endforeach()
 file(MAKE_DIRECTORY ${WORK_DIR}/run-pc)
 run(${CMAKE_COMMAND} -E chdir ${WORK_DIR}/run-pc ${WORK_DIR}/host-pc)
 message(STATUS "pkg-config: ${last_output}")

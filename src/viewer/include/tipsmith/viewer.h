@@ -27,11 +27,14 @@
 //   tipsmith::bind_help_key(rt);
 //   rt.HLP_VAR = "CUST_ID";
 //   int key = con.wait_key();  // F1 shows help and the wait goes on
+//
+// This header gives the host just that: the console it draws on with its
+// terminal backend and key codes, the work areas, the Runtime, and the four
+// calls of viewer/host.h. The viewer's own parts (the help entry, the topic
+// index and menu, the page display) are not part of the contract.
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/console/terminal_backend.h"
 #include "platform/tables/work_areas.h"
 #include "runtime/runtime.h"
-#include "viewer/help_entry.h"
-#include "viewer/host_options.h"
-#include "viewer/topic_index.h"
+#include "viewer/host.h"

@@ -1,4 +1,4 @@
-#include "viewer/host_options.h"
+#include "viewer/host.h"
 
 #include <gtest/gtest.h>
 
