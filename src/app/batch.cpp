@@ -137,8 +137,13 @@ int batch_compile(const std::vector<std::string>& args, std::ostream& err, bool 
             return 1;
         }
         std::string refused;
-        if (!rt.guarded([&] { refused = MAKEHELP(rt, b.progress("Creating HELP.DAT record")); }))
+        TextReading reading;
+        if (!rt.guarded(
+                [&] { refused = MAKEHELP(rt, b.progress("Creating HELP.DAT record"), &reading); }))
             return 1;
+        if (reading.utf8) err << "tipsmith: " << b.file("HELP.TXT") << " read as UTF-8\n";
+        for (const ReadNotice& n : reading.notices)
+            err << "tipsmith: warning: " << describe(n) << "\n";
         if (!refused.empty()) {
             err << "tipsmith: " << refused << "; " << b.file("HELP.DAT") << " not changed\n";
             return 1;
@@ -172,6 +177,7 @@ int batch_rewrite(const std::vector<std::string>& args, std::ostream& err, bool 
             return 1;
         for (const LineNotice& n : result.notices)
             err << "tipsmith: warning: " << describe(n) << "\n";
+        if (result.utf8) err << "tipsmith: " << b.file("HELP.TXT") << " written as UTF-8\n";
         return b.failed() ? 1 : 0;
     });
 }

@@ -20,24 +20,28 @@ int run_version(const std::vector<std::string>&) {
 const std::array kVerbs{
     Verb{"--help", "", "show this text", run_help},
     Verb{"--version", "", "show the version", run_version},
-    Verb{"compile", "[PATH=dir/]", "compile HELP.TXT into HELP.DAT (menu option 3)", run_compile},
-    Verb{"rewrite", "[PATH=dir/]", "write HELP.TXT back from HELP.DAT (menu option 5)",
+    Verb{"compile", "[PATH=dir/] [CHARSET=cs]", "compile HELP.TXT into HELP.DAT (menu option 3)",
+         run_compile},
+    Verb{"rewrite", "[PATH=dir/] [CHARSET=cs]", "write HELP.TXT back from HELP.DAT (menu option 5)",
          run_rewrite},
 };
 
 int run_help(const std::vector<std::string>&) {
     std::cout << "usage: tipsmith [FRAG=OFF] [MONO=ON|OFF] [EXPLODE=OFF] [EXPLINCR=n]\n"
                  "                [EXPLSPEED=n] [SHADOW=OFF] [PATH=dir/]\n"
+                 "                [CHARSET=AUTO|UTF8|CP437]\n"
                  "       tipsmith VERB [ARGS]\n"
                  "\n"
                  "Without a verb, tipsmith runs full screen (80 x 25 or larger) on the help\n"
                  "files of the current directory, or of PATH= (a plain prefix: end it with /).\n"
+                 "CHARSET= is that of HELP.TXT: AUTO (the default) reads a file in valid\n"
+                 "UTF-8 as UTF-8 and any other as code page 437.\n"
                  "\n"
                  "Verbs:\n";
     for (const Verb& v : kVerbs) {
         std::string head = std::string(v.name);
         if (!v.usage.empty()) head += " " + std::string(v.usage);
-        std::cout << "  " << head << std::string(head.size() < 22 ? 22 - head.size() : 1, ' ')
+        std::cout << "  " << head << std::string(head.size() < 34 ? 34 - head.size() : 1, ' ')
                   << v.summary << "\n";
     }
     return 0;

@@ -42,7 +42,7 @@ std::string_view columns(std::string_view line, std::size_t from, std::size_t n)
 // HELP.TXT as read, with what the index limits need to know. Lines past what
 // can fit are counted, not kept.
 struct HelpText {
-    explicit HelpText(const std::string& path) : reader(path) {}
+    HelpText(const std::string& path, Charset charset) : reader(path, charset) {}
 
     HelpTextReader reader;               // holds the bytes the lines view
     std::vector<std::string_view> kept;  // each at most 150 columns
@@ -194,12 +194,13 @@ class HelpDatWriter {
 
 }  // namespace
 
-std::string MAKEHELP(Runtime& rt, const Progress& progress) {
+std::string MAKEHELP(Runtime& rt, const Progress& progress, TextReading* reading) {
     ProcScope proc(rt, "MAKEHELP");
     rt.areas.close_all();
     const std::string& hpath = rt.settings.HPATH;
-    HelpText text(resolve_path(hpath + "help.txt"));
+    HelpText text(resolve_path(hpath + "help.txt"), rt.settings.CHARSET);
     read_help_text(text);
+    if (reading != nullptr) *reading = text.reader.reading();
     if (std::string why = refusal(text); !why.empty()) return why;
 
     std::vector<std::string> index = index_records(text);

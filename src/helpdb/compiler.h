@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "helpdb/help_text_reader.h"
 #include "runtime/runtime.h"
 
 namespace tipsmith {
@@ -25,6 +26,10 @@ using Progress = std::function<void(long done, long total)>;
 // where it is passed (59 characters at most, for the status line), and
 // nothing is changed. A file that cannot be read or written throws
 // SystemError for the error handlers.
-std::string MAKEHELP(Runtime& rt, const Progress& progress = {});
+//
+// HELP.TXT is read in the character set CHARSET= gives (Charset); whether it
+// was read as UTF-8, and the lines that lost characters to "?", go to
+// `reading` when given.
+std::string MAKEHELP(Runtime& rt, const Progress& progress = {}, TextReading* reading = nullptr);
 
 }  // namespace tipsmith

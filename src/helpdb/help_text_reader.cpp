@@ -56,7 +56,7 @@ class Descriptor {
 
 }  // namespace
 
-HelpTextReader::HelpTextReader(const std::string& path) : path_(path) {
+HelpTextReader::HelpTextReader(const std::string& path, Charset charset) : path_(path) {
     // Read whole rather than mapped: a file truncated by another program
     // while it is read must give an error, never a SIGBUS.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -74,6 +74,10 @@ HelpTextReader::HelpTextReader(const std::string& path) : path_(path) {
     }
     data_ = read_.data();
     size_ = read_.size();
+    const TextForm form = text_form(read_, charset);
+    reading_.utf8 = form.utf8;
+    if (form.bom) pos_ = kUtf8Bom.size();
+    if (form.utf8) decoded_.reserve(size_);
 }
 
 bool HelpTextReader::next(std::string_view& line) {
@@ -101,7 +105,15 @@ bool HelpTextReader::next(std::string_view& line) {
         mended->append(bytes);
         bytes = *mended;
     }
-    line = bytes.substr(0, kHelpTextLine);
+    if (reading_.utf8) {
+        const std::size_t from = decoded_.size();
+        const Utf8Line met = utf8_to_cp437(bytes, kHelpTextLine, decoded_);
+        line = std::string_view(decoded_).substr(from);
+        if (met.unrepresentable) reading_.notices.push_back({lines_ + 1, ReadNotice::kNoCp437Form});
+        if (met.invalid) reading_.notices.push_back({lines_ + 1, ReadNotice::kNotUtf8});
+    } else {
+        line = bytes.substr(0, kHelpTextLine);
+    }
     if (p == end || *p == '\x1a') {
         done_ = true;
         if (!any) return false;

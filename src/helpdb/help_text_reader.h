@@ -4,12 +4,20 @@
 // HUE 79-150); CR, LF or CR LF ends a line; NUL bytes are skipped; columns
 // past 150 are dropped; byte 26 or the end of the file ends the input, and a
 // line cut short by either is still read when it holds anything.
+//
+// A text in UTF-8 (by CHARSET=, or found so under AUTO) is read alike, its
+// lines split at the same bytes; then each line's characters become code
+// page 437 bytes and the 150 columns count characters. A byte-order mark at
+// the start is skipped.
 #include <cstddef>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "helpdb/help_text_charset.h"
 #include "helpdb/hue_code.h"
+#include "runtime/runtime.h"
 
 namespace tipsmith {
 
@@ -17,11 +25,27 @@ constexpr int kPrintcodesColumn = 72;       // 0-based start of PRINTCODES
 constexpr int kHueColumn = 78;              // 0-based start of HUE
 constexpr std::size_t kHelpTextLine = 150;  // columns of a HELP.TXT line
 
+// A line of a UTF-8 text that lost characters: each became "?".
+struct ReadNotice {
+    enum Kind {
+        kNoCp437Form,  // characters that code page 437 does not have
+        kNotUtf8,      // bytes that are not UTF-8
+    };
+    long line = 0;  // in HELP.TXT, from 1
+    Kind kind = kNoCp437Form;
+};
+
+// How HELP.TXT was read.
+struct TextReading {
+    bool utf8 = false;
+    std::vector<ReadNotice> notices;  // in line order
+};
+
 class HelpTextReader {
   public:
-    // Reads `path` (resolved) whole.
+    // Reads `path` (resolved) whole, in the character set `charset` decides.
     // Throws SystemError: Open when it cannot be opened, Db when it cannot be read.
-    explicit HelpTextReader(const std::string& path);
+    explicit HelpTextReader(const std::string& path, Charset charset = Charset::CP437);
     HelpTextReader(const HelpTextReader&) = delete;
     HelpTextReader& operator=(const HelpTextReader&) = delete;
 
@@ -31,6 +55,9 @@ class HelpTextReader {
     bool next(std::string_view& line);
     // The line number (from 1) of the last line returned.
     long line_number() const { return lines_; }
+    // Whether the text is read as UTF-8, and the lines read so far that lost
+    // characters.
+    const TextReading& reading() const { return reading_; }
 
   private:
     std::string path_;
@@ -41,6 +68,10 @@ class HelpTextReader {
     bool done_ = false;
     long lines_ = 0;
     std::deque<std::string> mended_;  // lines that held NUL bytes, without them
+    TextReading reading_;
+    // The lines of a UTF-8 text in code page 437, one after the other; never
+    // longer than the file, so reserved once, it never moves.
+    std::string decoded_;
 };
 
 // A line as its 150 columns, blanks where it is short.

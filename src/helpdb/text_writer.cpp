@@ -9,6 +9,7 @@
 
 #include "cells/cell_string.h"
 #include "helpdb/help_dat.h"
+#include "helpdb/help_text_charset.h"
 #include "helpdb/help_text_reader.h"
 #include "helpdb/hue_code.h"
 #include "helpdb/scratch_tables.h"
@@ -77,8 +78,10 @@ class BesideText {
 };
 
 // Characters a text line cannot hold: the import skips NUL, ends a line at
-// CR or LF and the file at byte 26. Each is written as a look-alike.
-char printable(char c, bool& moved) {
+// CR or LF and the file at byte 26. Each is written as a look-alike. In
+// UTF-8 only NUL is: the glyphs of the others read back as they are.
+char printable(char c, bool& moved, bool utf8) {
+    if (utf8 && c != 0) return c;
     switch (c) {
         case 0:
             moved = true;
@@ -144,8 +147,12 @@ RewriteResult write_help_text(Runtime& rt, const Progress& progress) {
     if (progress) progress(0, total);
 
     const std::string txt_path = resolve_path(hpath + "HELP.TXT");
+    const TextForm form = file_text_form(txt_path, rt.settings.CHARSET);
     BesideText out(txt_path);
     RewriteResult result;
+    result.utf8 = form.utf8;
+    if (form.bom) out.add(kUtf8Bom);
+    std::string encoded;
     std::string line(kHelpTextLine + 2, ' ');
     line[kHelpTextLine] = '\r';
     line[kHelpTextLine + 1] = '\n';
@@ -161,7 +168,7 @@ RewriteResult write_help_text(Runtime& rt, const Progress& progress) {
         const int n = static_cast<int>(cells.size() / 2);
         bool char_moved = false;
         for (int i = 0; i < n; ++i) {
-            line[i] = printable(cells[2 * i], char_moved);
+            line[i] = printable(cells[2 * i], char_moved, form.utf8);
             hues[i] = cells[2 * i + 1];
         }
         std::fill(line.begin() + n, line.begin() + kLineCells, ' ');
@@ -182,7 +189,14 @@ RewriteResult write_help_text(Runtime& rt, const Progress& progress) {
         if (char_moved) result.notices.push_back({result.lines, LineNotice::kCharacterMoved, 0});
         std::copy(hue.begin(), hue.end(), line.begin() + kHueColumn);
         std::fill(line.begin() + kHueColumn + hue.size(), line.begin() + kHelpTextLine, ' ');
-        out.add(line);
+        if (form.utf8) {
+            encoded.clear();
+            cp437_to_utf8(std::string_view(line).substr(0, kHelpTextLine), encoded);
+            encoded += "\r\n";
+            out.add(encoded);
+        } else {
+            out.add(line);
+        }
     }
     // Deleted records are counted in the total but not as lines, so the
     // last line is reported once more as such.
@@ -218,14 +232,15 @@ std::string describe(const LineNotice& notice) {
     return where;
 }
 
-std::string status_summary(const RewriteResult& result, int width) {
-    if (result.notices.empty()) return "";
-    std::string text = "Colours/characters lost, lines";
-    long last = 0;
-    std::size_t shown = 0;
+namespace {
+
+// `text` followed by the distinct line numbers of `lines` (in order), as many
+// as fit in `width` characters, the rest counted as " +n more".
+std::string line_list(std::string text, const std::vector<long>& all, int width) {
     std::vector<long> lines;
-    for (const LineNotice& n : result.notices)
-        if (n.line != last) lines.push_back(last = n.line);
+    for (long l : all)
+        if (lines.empty() || lines.back() != l) lines.push_back(l);
+    std::size_t shown = 0;
     for (long l : lines) {
         std::string item = " " + std::to_string(l);
         std::string more = " +" + std::to_string(lines.size() - shown - 1) + " more";
@@ -239,6 +254,33 @@ std::string status_summary(const RewriteResult& result, int width) {
         ++shown;
     }
     return text;
+}
+
+}  // namespace
+
+std::string status_summary(const RewriteResult& result, int width) {
+    if (result.notices.empty()) return "";
+    std::vector<long> lines;
+    for (const LineNotice& n : result.notices) lines.push_back(n.line);
+    return line_list("Colours/characters lost, lines", lines, width);
+}
+
+std::string describe(const ReadNotice& notice) {
+    std::string where = "HELP.TXT line " + std::to_string(notice.line) + ": ";
+    switch (notice.kind) {
+        case ReadNotice::kNoCp437Form:
+            return where + "characters not in code page 437, read as \"?\"";
+        case ReadNotice::kNotUtf8:
+            return where + "bytes that are not UTF-8, read as \"?\"";
+    }
+    return where;
+}
+
+std::string status_summary(const TextReading& reading, int width) {
+    if (reading.notices.empty()) return "";
+    std::vector<long> lines;
+    for (const ReadNotice& n : reading.notices) lines.push_back(n.line);
+    return line_list("Characters read as \"?\", lines", lines, width);
 }
 
 }  // namespace tipsmith

@@ -16,6 +16,7 @@ struct LineNotice {
         kColoursCut,      // more than 36 colour runs: the cells past run 36 come back in DEF_ATTR
         kAttributeMoved,  // attribute 0 or 10 written as 128 or 138
         kCharacterMoved,  // character 0, 10, 13 or 26 written as a blank, 8, 14 or 16
+                          // (in UTF-8, only 0: the others are written as their glyphs)
     };
     long line = 0;  // in the new HELP.TXT, from 1
     Kind kind = kColoursCut;
@@ -25,6 +26,7 @@ struct LineNotice {
 struct RewriteResult {
     long lines = 0;  // lines written
     std::vector<LineNotice> notices;
+    bool utf8 = false;  // HELP.TXT written in UTF-8
 };
 
 // Writes HPATH + "help.txt" from HPATH + "help.dat": every record from the
@@ -37,6 +39,10 @@ struct RewriteResult {
 // in place, so a failure changes nothing. Scratch tables helptemp (and
 // helpshel, unless helptemp was a leftover) are erased. Failures throw
 // SystemError for the error handlers.
+//
+// HELP.TXT is written in the character set it was read in: CHARSET= when it
+// is UTF8 or CP437, else that of the existing HELP.TXT as AUTO finds it
+// (code page 437 when there is none). A UTF-8 text keeps its byte-order mark.
 RewriteResult write_help_text(Runtime& rt, const Progress& progress = {});
 
 // One notice as a sentence for a log or stderr, e.g.
@@ -45,5 +51,10 @@ std::string describe(const LineNotice& notice);
 // The notices of a run summed up in at most `width` characters for the
 // status line: "" when there are none.
 std::string status_summary(const RewriteResult& result, int width = 59);
+
+// The same for the lines a compile read characters of as "?", e.g.
+// "HELP.TXT line 7: characters not in code page 437, read as \"?\"".
+std::string describe(const ReadNotice& notice);
+std::string status_summary(const TextReading& reading, int width = 59);
 
 }  // namespace tipsmith

@@ -22,6 +22,13 @@ bool begins_with(std::string_view value, std::string_view x) {
     return !value.empty() && value.substr(0, x.size()) == x;
 }
 
+// "UTF8" (or "UTF-8"), "CP437" (or "437"); anything else is AUTO.
+Charset charset_named(std::string_view value) {
+    if (begins_with(value, "UTF")) return Charset::UTF8;
+    if (begins_with(value, "CP437") || begins_with(value, "437")) return Charset::CP437;
+    return Charset::AUTO;
+}
+
 }  // namespace
 
 CommandLine CommandLine::from_words(const std::vector<std::string>& args) {
@@ -98,6 +105,7 @@ void read_options(CommandLine& line, Settings& s) {
     if (line.ISCMDLINE("EXPLSPEED=")) s.EXPL_DL = number_at_start(line.CMDLINEARG("EXPLSPEED="));
     if (line.ISCMDLINE("SHADOW=")) s.SHADOW = !begins_with(line.CMDLINEARG("SHADOW="), "OFF");
     if (line.ISCMDLINE("PATH")) s.HPATH = line.CMDLINEARG("PATH=");
+    if (line.ISCMDLINE("CHARSET=")) s.CHARSET = charset_named(line.CMDLINEARG("CHARSET="));
 }
 
 }  // namespace tipsmith

@@ -18,6 +18,11 @@ namespace tipsmith {
 
 class WorkAreas;  // platform/tables/work_areas.h
 
+// The character set of HELP.TXT (CHARSET=): AUTO reads a file that is valid
+// UTF-8 with at least one multi-byte sequence as UTF-8, any other as code
+// page 437. Every stored file stays code page 437 whatever this says.
+enum class Charset { AUTO, CP437, UTF8 };
+
 struct Settings {
     bool MONO = false;
     std::string HPATH;  // plain prefix of help file names, held in upper case
@@ -26,6 +31,7 @@ struct Settings {
     double EXPL_DL = 5;
     bool SHADOW = true;
     bool NO_FRAGMEN = false;
+    Charset CHARSET = Charset::AUTO;
 };
 
 struct TopicIndex {

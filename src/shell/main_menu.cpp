@@ -123,7 +123,8 @@ MainMenu::After MainMenu::option_make_help() {
     rt_.con.say(kStatusRow, 22, "Creating HELP.DAT");
     rt_.con.present();
     std::string refused;
-    const bool compiled = rt_.guarded([&] { refused = MAKEHELP(rt_); });
+    TextReading reading;
+    const bool compiled = rt_.guarded([&] { refused = MAKEHELP(rt_, {}, &reading); });
     rt_.areas.close_all();
     if (!compiled) return kClear;  // the handlers have reported it; nothing was replaced
     if (!refused.empty()) {
@@ -138,8 +139,17 @@ MainMenu::After MainMenu::option_make_help() {
     rt_.index.TOPIC.clear();
     MIXHEAD(rt_, "help.dat", true);
     load_topic_index(rt_, false);
-    rt_.con.SETCOLOR(kStatusColour.pick(rt_));
-    rt_.con.say(kStatusRow, 6, "HELP.DAT created.  Press <Spacebar> to continue.");
+    // Lines that lost characters to "?" are named; a text read as UTF-8 says so.
+    if (const std::string lost = status_summary(reading); !lost.empty()) {
+        rt_.con.SETCOLOR(kErrorColour.pick(rt_));
+        rt_.con.say(kStatusRow, 1, lost);
+    } else if (reading.utf8) {
+        rt_.con.SETCOLOR(kStatusColour.pick(rt_));
+        rt_.con.say(kStatusRow, 1, "HELP.DAT created from UTF-8.  Press <Spacebar> to continue.");
+    } else {
+        rt_.con.SETCOLOR(kStatusColour.pick(rt_));
+        rt_.con.say(kStatusRow, 6, "HELP.DAT created.  Press <Spacebar> to continue.");
+    }
     rt_.con.INKEY(0);
     return kClear;
 }
@@ -190,6 +200,8 @@ MainMenu::After MainMenu::option_rewrite_text() {
     if (const std::string lost = status_summary(result); !lost.empty()) {
         rt_.con.SETCOLOR(kErrorColour.pick(rt_));
         rt_.con.say(kStatusRow, 1, lost);
+    } else if (result.utf8) {
+        rt_.con.say(kStatusRow, 1, "HELP.TXT rewritten in UTF-8.  Press <Spacebar> to continue.");
     } else {
         rt_.con.say(kStatusRow, 6, "HELP.TXT rewritten.  Press <Spacebar> to continue.");
     }

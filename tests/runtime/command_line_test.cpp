@@ -56,6 +56,12 @@ TEST(CommandLine, OptionsBecomeSettings) {
              s.NO_FRAGMEN = true;
          })},
         {{"FRAG=ON", "FRAG=OFF"}, false, with(same)},  // the first occurrence decides
+        {{"charset=utf8"}, false, with([](Settings& s) { s.CHARSET = Charset::UTF8; })},
+        {{"CHARSET=UTF-8"}, false, with([](Settings& s) { s.CHARSET = Charset::UTF8; })},
+        {{"CHARSET=cp437"}, false, with([](Settings& s) { s.CHARSET = Charset::CP437; })},
+        {{"CHARSET=437"}, false, with([](Settings& s) { s.CHARSET = Charset::CP437; })},
+        {{"CHARSET=LATIN1"}, false, with(same)},
+        {{"CHARSET="}, false, with(same)},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -71,6 +77,7 @@ TEST(CommandLine, OptionsBecomeSettings) {
         EXPECT_EQ(s.EXPL_DL, c.expected.EXPL_DL) << shown;
         EXPECT_EQ(s.SHADOW, c.expected.SHADOW) << shown;
         EXPECT_EQ(s.HPATH, c.expected.HPATH) << shown;
+        EXPECT_EQ(s.CHARSET, c.expected.CHARSET) << shown;
     }
 }
 
