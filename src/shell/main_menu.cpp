@@ -141,6 +141,7 @@ MainMenu::After MainMenu::option_make_help() {
     load_topic_index(rt_, false);
     // Lines that lost characters to "?" are named; a text read as UTF-8 says so.
     if (const std::string lost = status_summary(reading); !lost.empty()) {
+        blank_status();
         rt_.con.SETCOLOR(kErrorColour.pick(rt_));
         rt_.con.say(kStatusRow, 1, lost);
     } else if (reading.utf8) {

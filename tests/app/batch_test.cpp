@@ -215,5 +215,28 @@ TEST_F(Program, HelpAndVersionExitZero) {
     EXPECT_EQ(run("--version"), 0);
 }
 
+TEST(BatchCompile, SaysWhenHelpTxtIsReadAsUTF8AndNamesLinesWithQuestionMarks) {
+    HelpDir d;
+    Batch b(d);
+    d.write("HELP.TXT", "#$$Größe\r\n  5 €\r\n");
+    EXPECT_EQ(b.compile(), 0);
+    EXPECT_EQ(b.err.str(), "tipsmith: " + d.path("HELP.TXT") +
+                               " read as UTF-8\n"
+                               "tipsmith: warning: HELP.TXT line 2: characters not in code page "
+                               "437, read as \"?\"\n");
+    EXPECT_EQ(d.records("HELP.DAT").back(), coloured("  5 ?"));
+
+    EXPECT_EQ(b.rewrite(), 0);
+    EXPECT_EQ(b.err.str(), "tipsmith: " + d.path("HELP.TXT") + " written as UTF-8\n");
+    EXPECT_EQ(d.read("HELP.TXT").substr(0, 10 + 142), "#$$Größe" + std::string(142, ' '));
+
+    // CHARSET= decides over what the file looks like.
+    b.err.str("");
+    EXPECT_EQ(batch_compile({b.path_option, "CHARSET=CP437"}, b.err, false), 0);
+    EXPECT_EQ(b.err.str(), "");
+    EXPECT_EQ(d.records("HELP.DAT").end()[-2].substr(1, 16),
+              coloured("#$$Gr\xC3\xB6\xC3\x9F").substr(1, 16));
+}
+
 }  // namespace
 }  // namespace tipsmith

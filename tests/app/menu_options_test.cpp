@@ -117,5 +117,25 @@ TEST_F(MenuOption, RewriteTextWithoutLossesSaysItIsDone) {
     EXPECT_EQ(d.read("HELP.TXT"), pad("#$$One", 150) + "\r\n");
 }
 
+TEST_F(MenuOption, AUTF8TextSaysSoOnCompileAndRewriteAndNamesLinesWithQuestionMarks) {
+    d.write("HELP.TXT", "#$$Größe\r\n");
+    backend.keys({'y', ' ', 'y', ' '});
+    menu.option_make_help();
+    EXPECT_EQ(backend.last_presented.text(23, 1, 59),
+              "HELP.DAT created from UTF-8.  Press <Spacebar> to continue.");
+    EXPECT_EQ(backend.last_presented.at(23, 1).attr, 0x3F);  // W+/BG
+    menu.option_rewrite_text();
+    EXPECT_EQ(backend.last_presented.text(23, 1, 59),
+              "HELP.TXT rewritten in UTF-8.  Press <Spacebar> to continue.");
+    EXPECT_EQ(d.read("HELP.TXT"), "#$$Größe" + std::string(142, ' ') + "\r\n");
+
+    d.write("HELP.TXT", "#$$Price\r\n  5 €\r\n  ok\r\n  “quoted”\r\n");
+    backend.keys({'y', ' '});
+    menu.option_make_help();
+    EXPECT_EQ(backend.last_presented.text(23, 1, 59),
+              pad("Characters read as \"?\", lines 2 4", 59));
+    EXPECT_EQ(backend.last_presented.at(23, 1).attr, 0x3C);  // R+/BG
+}
+
 }  // namespace
 }  // namespace tipsmith
