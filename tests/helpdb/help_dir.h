@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "helpdb/compiler.h"
+#include "helpdb/help_dat.h"
 #include "platform/console/console.h"
 #include "platform/console/scripted_backend.h"
+#include "platform/tables/dbf_file.h"
 #include "platform/tables/work_areas.h"
 #include "runtime/runtime.h"
 #include "support/files.h"
@@ -117,6 +119,13 @@ inline std::string coloured(const std::string& text, const std::string& hues = "
         rec += h[i];
     }
     return rec + pad(codes, 6);
+}
+
+// A HELP.DAT made of the given records, written through the table layer.
+inline void make_help_dat(HelpDir& d, const std::vector<std::string>& records) {
+    DbfFile f = DbfFile::create(d.path("HELP.DAT"), help_dat_fields());
+    for (const std::string& r : records) f.append(r);
+    f.close();
 }
 
 }  // namespace tipsmith::testing

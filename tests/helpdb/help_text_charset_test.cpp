@@ -21,6 +21,7 @@ namespace {
 
 using testing::coloured;
 using testing::HelpDir;
+using testing::make_help_dat;
 using testing::pad;
 using namespace std::string_literals;
 
@@ -268,12 +269,6 @@ TEST(HelpTextReader, ReadsUTF8IntoCodePage437ColumnsByCharacter) {
             EXPECT_EQ(reader.reading().notices[i].kind, c.notices[i].kind) << c.input;
         }
     }
-}
-
-void make_help_dat(HelpDir& d, const std::vector<std::string>& records) {
-    DbfFile f = DbfFile::create(d.path("HELP.DAT"), help_dat_fields());
-    for (const std::string& r : records) f.append(r);
-    f.close();
 }
 
 TEST(WriteHelpText, InUTF8CarriesTheCharactersACodePage437TextCannot) {

@@ -20,6 +20,7 @@ using testing::coloured;
 using testing::crlf;
 using testing::heading;
 using testing::HelpDir;
+using testing::make_help_dat;
 using testing::pad;
 using testing::plain;
 
@@ -28,13 +29,6 @@ std::string full_width(const std::vector<std::string>& lines) {
     std::string s;
     for (const std::string& l : lines) s += pad(l, 150) + "\r\n";
     return s;
-}
-
-// A HELP.DAT made of the given records, written through the table layer.
-void make_help_dat(HelpDir& d, const std::vector<std::string>& records) {
-    DbfFile f = DbfFile::create(d.path("HELP.DAT"), help_dat_fields());
-    for (const std::string& r : records) f.append(r);
-    f.close();
 }
 
 TEST(WriteHelpText, GivesBackAHandWrittenTextLineForLineWithTheOldOneAsBackup) {
