@@ -234,7 +234,7 @@ std::string describe(const LineNotice& notice) {
 
 namespace {
 
-// `text` followed by the distinct line numbers of `lines` (in order), as many
+// `text` followed by the distinct line numbers of `all` (in order), as many
 // as fit in `width` characters, the rest counted as " +n more".
 std::string line_list(std::string text, const std::vector<long>& all, int width) {
     std::vector<long> lines;
