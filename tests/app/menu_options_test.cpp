@@ -8,18 +8,18 @@
 #include "../helpdb/help_dir.h"
 #include "palette/palette.h"
 #include "shell/main_menu.h"
-#include "support/recording_backend.h"
+#include "support/test_screen.h"
 
 namespace tipsmith {
 namespace {
 
 using testing::HelpDir;
 using testing::pad;
-using testing::RecordingBackend;
+using testing::TestScreen;
 
-class MenuOption : public ::testing::Test {
+class MenuOption : public ::testing::Test, public TestScreen {
   protected:
-    MenuOption() : con(backend), rt(con, areas), menu(rt, false) {
+    MenuOption() : menu(rt, false) {
         rt.settings.HPATH = d.dir + "/";
         areas.set_deleted_hidden(true);
         DISKATTRIB(rt, RW::kRead);
@@ -27,10 +27,6 @@ class MenuOption : public ::testing::Test {
     std::string status(const Screen& s) const { return s.text(23, 0, 60); }
 
     HelpDir d;
-    RecordingBackend backend;
-    Console con;
-    WorkAreas areas;
-    Runtime rt;
     MainMenu menu;
 };
 

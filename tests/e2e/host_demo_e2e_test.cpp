@@ -76,65 +76,19 @@ class LockHolder {
     pid_t pid_ = -1;
 };
 
-// One cell of a row captured with escapes: its character and, as SGR
-// numbers, its colours. A blank's foreground is never seen, and terminals
-// clear blanks with the background alone, so it counts as 0.
-struct ShownCell {
-    std::string ch;
-    int fg = 39, bg = 49;
-    bool operator==(const ShownCell&) const = default;
-};
-
-std::vector<ShownCell> shown_cells(const std::string& row) {
-    std::vector<ShownCell> cells;
-    int fg = 39, bg = 49;
-    for (std::size_t i = 0; i < row.size();) {
-        if (row[i] == '\x1b' && i + 1 < row.size() && row[i + 1] == '[') {
-            const std::size_t end = row.find('m', i);
-            if (end == std::string::npos) break;
-            std::vector<int> params;
-            const std::string p = row.substr(i + 2, end - i - 2);
-            for (std::size_t a = 0; a <= p.size();) {
-                std::size_t b = p.find(';', a);
-                if (b == std::string::npos) b = p.size();
-                params.push_back(b > a ? std::atoi(p.substr(a, b - a).c_str()) : 0);
-                a = b + 1;
-            }
-            for (std::size_t k = 0; k < params.size(); ++k) {
-                const int v = params[k];
-                if (v == 0) {
-                    fg = 39, bg = 49;
-                } else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97) || v == 39) {
-                    fg = v;
-                } else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107) || v == 49) {
-                    bg = v;
-                } else if ((v == 38 || v == 48) && k + 2 < params.size() && params[k + 1] == 5) {
-                    (v == 38 ? fg : bg) = 1000 + params[k + 2];
-                    k += 2;
-                }
-            }
-            i = end + 1;
-            continue;
-        }
-        std::size_t len = 1;
-        const unsigned char c = static_cast<unsigned char>(row[i]);
-        if (c >= 0xF0)
-            len = 4;
-        else if (c >= 0xE0)
-            len = 3;
-        else if (c >= 0xC0)
-            len = 2;
-        const std::string ch = row.substr(i, len);
-        cells.push_back({ch, ch == " " ? 0 : fg, bg});
-        i += len;
-    }
+// A row as cells, where a blank's foreground counts as 0: it is never seen,
+// and terminals clear blanks with the background alone.
+std::vector<ShownCell> seen_cells(const std::string& row) {
+    std::vector<ShownCell> cells = shown_cells(row);
+    for (ShownCell& c : cells)
+        if (c.ch == " ") c.colour.fg = 0;
     return cells;
 }
 
 // The whole screen as cells; rows are compared as tmux gives them.
 std::vector<std::vector<ShownCell>> screen_cells(const TmuxSession& s) {
     std::vector<std::vector<ShownCell>> out;
-    for (int r = 0; r < 25; ++r) out.push_back(shown_cells(s.capture_row(r, true)));
+    for (int r = 0; r < 25; ++r) out.push_back(seen_cells(s.capture_row(r, true)));
     return out;
 }
 

@@ -20,56 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The foreground and background SGR numbers in force at each column of a row
-// captured with escapes (30-37/90-97 or 38;5;n and 40-47/100-107 or 48;5;n,
-// 39 and 49 for the defaults).
-struct Colour {
-    int fg = 39;
-    int bg = 49;
-    bool operator==(const Colour&) const = default;
-};
-
-std::vector<Colour> colours_of(const std::string& row) {
-    std::vector<Colour> cols;
-    Colour now;
-    for (std::size_t i = 0; i < row.size();) {
-        if (row[i] == '\x1b' && i + 1 < row.size() && row[i + 1] == '[') {
-            std::size_t end = row.find('m', i);
-            if (end == std::string::npos) break;
-            std::vector<int> params;
-            std::string p = row.substr(i + 2, end - i - 2);
-            for (std::size_t a = 0; a <= p.size();) {
-                std::size_t b = p.find(';', a);
-                if (b == std::string::npos) b = p.size();
-                params.push_back(b > a ? std::atoi(p.substr(a, b - a).c_str()) : 0);
-                a = b + 1;
-            }
-            for (std::size_t k = 0; k < params.size(); ++k) {
-                int v = params[k];
-                if (v == 0) {
-                    now = Colour{};
-                } else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97) || v == 39) {
-                    now.fg = v;
-                } else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107) || v == 49) {
-                    now.bg = v;
-                } else if ((v == 38 || v == 48) && k + 2 < params.size() && params[k + 1] == 5) {
-                    (v == 38 ? now.fg : now.bg) = 1000 + params[k + 2];
-                    k += 2;
-                }
-            }
-            i = end + 1;
-            continue;
-        }
-        unsigned char c = static_cast<unsigned char>(row[i]);
-        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        cols.push_back(now);
-    }
-    return cols;
-}
+using Colour = SgrColour;
 
 Colour colour_at(const TmuxSession& s, int row, int col) {
-    std::vector<Colour> cols = colours_of(s.capture_row(row, true));
-    return col < static_cast<int>(cols.size()) ? cols[col] : Colour{};
+    std::vector<ShownCell> cells = shown_cells(s.capture_row(row, true));
+    return col < static_cast<int>(cells.size()) ? cells[col].colour : Colour{};
 }
 
 constexpr Colour kCurrentLabel{97, 46};  // white on cyan

@@ -248,4 +248,45 @@ void TmuxSession::resize(int width, int height) {
           std::to_string(height)});
 }
 
+std::vector<ShownCell> shown_cells(const std::string& row) {
+    std::vector<ShownCell> cells;
+    SgrColour now;
+    for (std::size_t i = 0; i < row.size();) {
+        if (row[i] == '\x1b' && i + 1 < row.size() && row[i + 1] == '[') {
+            const std::size_t end = row.find('m', i);
+            if (end == std::string::npos) break;
+            std::vector<int> params;
+            const std::string p = row.substr(i + 2, end - i - 2);
+            for (std::size_t a = 0; a <= p.size();) {
+                std::size_t b = p.find(';', a);
+                if (b == std::string::npos) b = p.size();
+                params.push_back(b > a ? std::atoi(p.substr(a, b - a).c_str()) : 0);
+                a = b + 1;
+            }
+            for (std::size_t k = 0; k < params.size(); ++k) {
+                const int v = params[k];
+                if (v == 0) {
+                    now = SgrColour{};
+                } else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97) || v == 39) {
+                    now.fg = v;
+                } else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107) || v == 49) {
+                    now.bg = v;
+                } else if ((v == 38 || v == 48) && k + 2 < params.size() && params[k + 1] == 5) {
+                    (v == 38 ? now.fg : now.bg) = 1000 + params[k + 2];
+                    k += 2;
+                }
+            }
+            i = end + 1;
+            continue;
+        }
+        // A character is its lead byte and the continuation bytes after it.
+        std::size_t len = 1;
+        while (i + len < row.size() && (static_cast<unsigned char>(row[i + len]) & 0xC0) == 0x80)
+            ++len;
+        cells.push_back({row.substr(i, len), now});
+        i += len;
+    }
+    return cells;
+}
+
 }  // namespace tipsmith::e2e

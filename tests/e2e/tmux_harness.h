@@ -36,6 +36,26 @@
 
 namespace tipsmith::e2e {
 
+// Colours as a row captured with escapes gives them, in SGR numbers:
+// 30-37 and 90-97 (foreground), 40-47 and 100-107 (background), 1000 + n
+// for 38;5;n and 48;5;n, 39 and 49 for the terminal's defaults.
+struct SgrColour {
+    int fg = 39;
+    int bg = 49;
+    bool operator==(const SgrColour&) const = default;
+};
+
+// One cell of such a row: its character (UTF-8) and the colours in force.
+struct ShownCell {
+    std::string ch;
+    SgrColour colour;
+    bool operator==(const ShownCell&) const = default;
+};
+
+// The cells of a row captured with escapes (TmuxSession::capture_row(row,
+// true)), one per character; without escapes every cell has the defaults.
+std::vector<ShownCell> shown_cells(const std::string& row);
+
 struct TmuxOptions {
     std::string term = "xterm-256color";  // TERM of the program
     int width = 80;

@@ -12,19 +12,16 @@
 
 #include "helpdb/compiler.h"
 #include "helpdb/help_dat.h"
-#include "platform/console/console.h"
-#include "platform/console/scripted_backend.h"
 #include "platform/tables/dbf_file.h"
-#include "platform/tables/work_areas.h"
-#include "runtime/runtime.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "support/test_screen.h"
 
 namespace tipsmith::testing {
 
-class HelpDir {
+class HelpDir : public TestScreen {
   public:
-    HelpDir() : con(backend), rt(con, areas) {
+    HelpDir() {
         rt.settings.HPATH = dir + "/";
         areas.set_deleted_hidden(true);
         set_default_attr(126);
@@ -84,10 +81,6 @@ class HelpDir {
 
   public:
     std::string dir = temp_.path();
-    ScriptedBackend backend;
-    Console con;
-    WorkAreas areas;
-    Runtime rt;
 };
 
 // A padded to n columns with blanks (cut when longer).

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console/scripted_backend.h"
-#include "platform/tables/work_areas.h"
+#include "support/test_screen.h"
 
 namespace tipsmith {
 namespace {
@@ -17,11 +16,7 @@ struct Recorder : ErrorRouter {
     std::vector<std::string> names;
 };
 
-struct RuntimeTest : ::testing::Test {
-    ScriptedBackend backend;
-    Console con{backend};
-    WorkAreas areas;
-    Runtime rt{con, areas};
+struct RuntimeTest : ::testing::Test, testing::TestScreen {
     Recorder router;
     void SetUp() override { rt.errors = &router; }
 };
@@ -49,13 +44,16 @@ TEST_F(RuntimeTest, AFailureIsReportedInTheProcedureItHappenedIn) {
 }
 
 TEST_F(RuntimeTest, AFailureThatLeavesEveryProcedureStillNamesTheInnermost) {
+    bool caught = false;
     try {
         ProcScope a(rt, "HLPUTIL");
         ProcScope b(rt, "USEHELP");
         fail();
     } catch (const SystemError& e) {
+        caught = true;
         EXPECT_EQ(rt.located(e).name, "USEHELP");
     }
+    EXPECT_TRUE(caught);
     EXPECT_TRUE(rt.procs.empty());
     // A thrower that names its procedure keeps it; with nothing running the
     // failure is from start-up.
@@ -63,6 +61,28 @@ TEST_F(RuntimeTest, AFailureThatLeavesEveryProcedureStillNamesTheInnermost) {
     named.name = "MAKEHELP";
     EXPECT_EQ(rt.located(named).name, "MAKEHELP");
     EXPECT_EQ(rt.located(SystemError(ErrorClass::Misc, "x")).name, "<startup>");
+}
+
+TEST_F(RuntimeTest, ScreenVariablesLastAsLongAsTheirScreen) {
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const MemVar& v : router.screen_variables()) out.push_back(v.name);
+        return out;
+    };
+    {
+        ScreenVariables editor(rt, [] { return std::vector<MemVar>{MemVar::numeric("TOP", 3)}; });
+        {
+            ScreenVariables frame(rt, [] {
+                return std::vector<MemVar>{MemVar::numeric("RROW", 4), MemVar::numeric("RCOL", 9)};
+            });
+            EXPECT_EQ(names(), (std::vector<std::string>{"TOP", "RROW", "RCOL"}));
+        }
+        EXPECT_EQ(names(), (std::vector<std::string>{"TOP"}));
+    }
+    EXPECT_TRUE(names().empty());
+    // Without a router (a host that routes nothing) a screen registers nowhere.
+    rt.errors = nullptr;
+    ScreenVariables alone(rt, [] { return std::vector<MemVar>{MemVar::numeric("TOP", 3)}; });
 }
 
 }  // namespace

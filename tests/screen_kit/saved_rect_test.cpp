@@ -5,15 +5,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/console/scripted_backend.h"
+#include "support/test_screen.h"
 
 namespace tipsmith {
 namespace {
 
-struct SavedRectTest : ::testing::Test {
-    ScriptedBackend backend;
-    Console con{backend};
-
+struct SavedRectTest : ::testing::Test, testing::TestScreen {
     void SetUp() override {
         for (int r = 0; r < kRows; ++r)
             con.say(r, 0, std::string(kCols, static_cast<char>('a' + r % 26)));

@@ -6,25 +6,12 @@
 #include <vector>
 
 #include "platform/console/cp437.h"
-#include "platform/console/scripted_backend.h"
+#include "support/test_screen.h"
 
 namespace tipsmith {
 namespace {
 
-// Keeps every screen the program presents, so a test can look at the screen
-// as it was while the program waited.
-struct RecordingBackend : ScriptedBackend {
-    void present(const Screen& screen) override {
-        ScriptedBackend::present(screen);
-        frames.push_back(screen);
-    }
-    std::vector<Screen> frames;
-};
-
-struct Effects : ::testing::Test {
-    RecordingBackend backend;
-    Console con{backend};
-
+struct Effects : ::testing::Test, testing::TestScreen {
     void SetUp() override {
         for (int r = 0; r < kRows; ++r)
             con.say(r, 0, std::string(kCols, static_cast<char>('a' + r % 26)));

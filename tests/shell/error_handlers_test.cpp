@@ -9,11 +9,12 @@
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
 #include "support/temp_dir.h"
+#include "support/test_screen.h"
 
 namespace tipsmith {
 namespace {
 
-class ErrorHandlersTest : public ::testing::Test {
+class ErrorHandlersTest : public ::testing::Test, public testing::TestScreen {
   protected:
     ErrorHandlersTest() {
         handlers.facts = [](int os_error) {
@@ -64,10 +65,6 @@ class ErrorHandlersTest : public ::testing::Test {
     std::string row0() const { return con.screen().row_text(0); }
 
     testing::ScratchDir dir_{"ts_handlers"};
-    ScriptedBackend backend;
-    Console con{backend};
-    WorkAreas areas;
-    Runtime rt{con, areas};
     ErrorHandlers handlers{rt};
 };
 

@@ -6,11 +6,13 @@
 #include "platform/console/keys.h"
 #include "shell/hlputil.h"
 #include "shell_fixture.h"
+#include "support/screen_picture.h"
 
 namespace tipsmith {
 namespace {
 
 using testing::attrs;
+using testing::picture;
 using testing::ShellFixture;
 
 using key::kDown, key::kUp, key::kEnter, key::kEsc;
@@ -58,14 +60,15 @@ TEST_F(Menu, FirstScreenShowsOptionOneWithItsExplanation) {
     const Screen& s = at_key(0);
     EXPECT_EQ(s.text(23, 1, 59), "     Tipsmith uses ITSELF to describe its features         ");
     EXPECT_EQ(attrs(s, 23, 1, 59), std::vector<int>(59, 0x3F));  // W+/BG
-    EXPECT_EQ(s.text(1, 61, 18), "┌────────────────┐");
-    EXPECT_EQ(s.text(2, 61, 18), "│ About Tipsmith │");
-    EXPECT_EQ(s.text(3, 61, 18), "└────────────────┘");
+    EXPECT_EQ(picture(s, 1, 61, 4, 78),
+              "┌────────────────┐\n"
+              "│ About Tipsmith │\n"
+              "└────────────────┘\n"
+              "█  Set Defaults  █");
     EXPECT_EQ(attrs(s, 1, 61, 18), std::vector<int>(18, 0x0E));  // GR+/N
     EXPECT_EQ(current(s), 1);
     for (int k = 2; k <= 7; ++k)
         EXPECT_EQ(attrs(s, 2 * k, 62, 16), std::vector<int>(16, 0x4F)) << k;
-    EXPECT_EQ(s.text(4, 61, 18), "█  Set Defaults  █");
 }
 
 TEST_F(Menu, UpAndDownMoveAndWrap) {

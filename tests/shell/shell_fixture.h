@@ -8,22 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/console.h"
-#include "platform/console/scripted_backend.h"
-#include "platform/tables/work_areas.h"
-#include "runtime/runtime.h"
-#include "support/recording_backend.h"
 #include "support/temp_dir.h"
+#include "support/test_screen.h"
 
 namespace tipsmith::testing {
 
-class ShellFixture : public ::testing::Test {
+class ShellFixture : public ::testing::Test, public TestScreen {
   public:
     // The generated title image.
     static std::string image();
 
   protected:
-    explicit ShellFixture(bool colour = true) : backend(colour) {}
+    explicit ShellFixture(bool colour = true) : TestScreen(colour) {}
 
     void TearDown() override;
 
@@ -39,10 +35,6 @@ class ShellFixture : public ::testing::Test {
 
   protected:
     std::filesystem::path dir = scratch_.path();
-    RecordingBackend backend;
-    Console con{backend};
-    WorkAreas areas;
-    Runtime rt{con, areas};
 };
 
 // The attribute bytes of `len` cells of row r from column c.

@@ -7,11 +7,13 @@
 #include "shell/hlputil.h"
 #include "shell/main_menu.h"
 #include "shell_fixture.h"
+#include "support/screen_picture.h"
 
 namespace tipsmith {
 namespace {
 
 using testing::attrs;
+using testing::picture;
 using testing::ShellFixture;
 
 Cell image_cell(const std::string& image, int r, int c) {
@@ -138,10 +140,13 @@ TEST_F(StartUp, MissingShortOrTruncatedImageGivesTheTextTitleToneAndBox) {
         EXPECT_TRUE(started.OPENSCREEN.empty());
         // The text title is back once the box closes.
         EXPECT_NE(con.screen().text(12, 26, 25), "File TIPSMITH.BIN missing");
-        EXPECT_EQ(con.screen().text(16, 0, 3), " ╔═");
-        EXPECT_EQ(con.screen().text(17, 1, 59),
-                  "║   Write a virtually unlimited amount of on-screen help  ║");
-        EXPECT_EQ(con.screen().text(21, 1, 3), "╚══");
+        EXPECT_EQ(picture(con.screen(), 16, 0, 21, 59),
+                  " ╔═════════════════════════════════════════════════════════╗\n"
+                  " ║   Write a virtually unlimited amount of on-screen help  ║\n"
+                  " ║ using your preferred ASCII text processor, then use the ║\n"
+                  " ║ Tipsmith colour editor to introduce full color and the  ║\n"
+                  " ║ TIPSMTH.OBJ file to incorporate it in your application. ║\n"
+                  " ╚═════════════════════════════════════════════════════════╝");
         EXPECT_EQ(con.screen().text(0, 60, 20), "┌──────────────────┐");
         EXPECT_EQ(con.screen().text(16, 60, 20), "└──────────────────┘");
         EXPECT_EQ(con.screen().text(14, 62, 16), "      Quit      ");

@@ -8,12 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/console.h"
-#include "platform/console/scripted_backend.h"
-#include "platform/tables/work_areas.h"
-#include "runtime/runtime.h"
-#include "support/recording_backend.h"
 #include "support/temp_dir.h"
+#include "support/test_screen.h"
 
 namespace tipsmith::testing {
 
@@ -41,7 +37,7 @@ std::string cells(const std::string& text, std::uint8_t attr = 126);
 // A caller's screen with every character and attribute byte in use, 0 included.
 void paint_caller_screen(Console& con);
 
-struct ViewerTest : ::testing::Test {
+struct ViewerTest : ::testing::Test, TestScreen {
     ViewerTest();
 
     // Writes HELP.DAT and loads its index, as a host does at start-up.
@@ -58,10 +54,6 @@ struct ViewerTest : ::testing::Test {
     Screen caller;  // the host's screen when F1 was pressed
 
     ScratchDir dir{"ts_viewer"};
-    RecordingBackend backend;
-    Console con{backend};
-    WorkAreas areas;
-    Runtime rt{con, areas};
 };
 
 // Text of `len` cells of a row, and a row's text from `col` with trailing blanks dropped.

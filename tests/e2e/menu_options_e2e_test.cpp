@@ -1,0 +1,68 @@
+// Options 3 and 5 of the real program in a real terminal: the keys, the
+// status line and the files they leave.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "support/files.h"
+#include "support/temp_dir.h"
+#include "tmux_harness.h"
+
+namespace tipsmith::e2e {
+namespace {
+
+std::string padded(std::string s, std::size_t n) {
+    s.resize(n, ' ');
+    return s;
+}
+
+// The record count in the header of a dBASE III file.
+std::uint32_t record_count(const std::string& bytes) {
+    std::uint32_t n = 0;
+    for (int i = 7; i >= 4 && static_cast<std::size_t>(i) < bytes.size(); --i)
+        n = n << 8 | static_cast<unsigned char>(bytes[i]);
+    return n;
+}
+
+TEST(MenuOptions, MakeHelpFileThenRewriteText) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "no tmux";
+    const testing::TempDir dir("ts_menu_options");
+    const std::string text = "#$$First topic                       k1\r\nbody\r\n";
+    testing::write_file(dir / "HELP.TXT", text);
+    TmuxOptions options;
+    options.cwd = dir.path();
+    TmuxSession s({TIPSMITH_PATH, "FRAG=OFF"}, options);
+    ASSERT_TRUE(s.wait_for_text("Quit")) << s.capture();
+
+    s.send_keys({"Down", "Down", "Enter"});
+    ASSERT_TRUE(s.wait_for_row(23, "Create HELP.DAT (Y/-)?")) << s.capture();
+    s.send_text("y");
+    ASSERT_TRUE(s.wait_for_row(23, "HELP.DAT created.  Press <Spacebar> to continue."))
+        << s.capture();
+    const std::string dat = testing::read_file(dir / "HELP.DAT");
+    ASSERT_GT(dat.size(), 96u);
+    EXPECT_EQ(dat[96], '\0');
+    EXPECT_EQ(record_count(dat), 4u);
+
+    // Keys typed ahead are dropped after the option: wait for the menu.
+    s.send_keys({"Space"});
+    ASSERT_TRUE(s.wait_for_row(23, "Use ONLY if HELP.TXT has been altered")) << s.capture();
+    s.send_keys({"Down", "Down", "Enter"});
+    ASSERT_TRUE(s.wait_for_row(23, "Rewrite HELP.TXT from HELP.DAT (Y/-)?")) << s.capture();
+    s.send_text("y");
+    ASSERT_TRUE(s.wait_for_row(23, "HELP.TXT rewritten.  Press <Spacebar> to continue."))
+        << s.capture();
+    EXPECT_EQ(testing::read_file(dir / "help.bak"), text);
+    EXPECT_EQ(testing::read_file(dir / "HELP.TXT"),
+              padded("#$$First topic                       k1", 150) + "\r\n" +
+                  padded("body", 150) + "\r\n");
+    s.send_keys({"Space"});
+    ASSERT_TRUE(s.wait_for_row(23, "Use after EVERY use of 'Edit Colors'")) << s.capture();
+    s.send_text("q");
+    ASSERT_TRUE(s.wait_exit());
+    EXPECT_EQ(s.exit_status(), 0);
+}
+
+}  // namespace
+}  // namespace tipsmith::e2e
