@@ -249,6 +249,15 @@ void Table::ZAP() {
     GO_TOP();
 }
 
+void Table::rebuild(const std::function<void(DbfFile& old, DbfFile& rebuilt)>& fill) {
+    check_writable();
+    store();
+    DbfFile rebuilt = DbfFile::build_beside(file_.path(), file_);
+    fill(file_, rebuilt);
+    replace_file(std::move(rebuilt));
+    GO_TOP();
+}
+
 void Table::LOCATE(Condition cond) {
     locate_ = std::move(cond);
     store();

@@ -80,6 +80,12 @@ class Table {
     void PACK();
     // Drops all records, the same way.
     void ZAP();
+    // Replaces all records by those `fill` appends to `rebuilt`, reading the
+    // present ones from `old`, in one step: the new file takes the whole
+    // header (so marks in it survive), is built beside the table and renamed
+    // into place once complete. A failure leaves the table as it was. Ends at
+    // the top.
+    void rebuild(const std::function<void(DbfFile& old, DbfFile& rebuilt)>& fill);
 
     // From the first record, the first record that meets `cond`: FOUND() and
     // there, or end of file. CONTINUE goes on from the next record.

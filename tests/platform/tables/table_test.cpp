@@ -216,6 +216,32 @@ TEST(Table, PackAndZapRebuildBesideTheFileAndKeepTheHeaderMarks) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+TEST(Table, RebuildReplacesEveryRecordAtOnceOrNothingWhenTheFillFails) {
+    ScratchDir dir;
+    WorkAreas wa;
+    Table& t = make_names(wa, 3);
+    t.GOTO(2);
+    t.REPLACE("NAME", "changed");  // pending in the record buffer: kept in the rebuild
+    EXPECT_THROW(t.rebuild([&](DbfFile& old, DbfFile& into) {
+        into.append(old.read(1));
+        throw SystemError(ErrorClass::Db, "disk full");
+    }),
+                 SystemError);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_EQ(t.LASTREC(), 3);
+
+    t.rebuild([](DbfFile& old, DbfFile& into) {
+        into.append(old.read(3));
+        into.append(old.read(2));
+    });
+    EXPECT_EQ(t.LASTREC(), 2);
+    EXPECT_EQ(t.RECNO(), 1);
+    std::vector<std::string> names;
+    t.scan({}, [&](Table& r) { names.push_back(name_of(r)); });
+    EXPECT_EQ(names, (std::vector<std::string>{"r3", "changed"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
 TEST(Table, LocateContinueCountAndScans) {
     ScratchDir dir;
     WorkAreas wa;

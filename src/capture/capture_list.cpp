@@ -1,0 +1,87 @@
+#include "capture/capture_list.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/console/pick_list.h"
+#include "platform/tables/table.h"
+#include "screen_kit/colour_pair.h"
+#include "screen_kit/frames.h"
+#include "screen_kit/window_effects.h"
+#include "viewer/topic_menu.h"
+
+namespace tipsmith {
+
+namespace {
+
+constexpr ColourPair kBox{"B/W", "W/N"};
+constexpr ColourPair kTitle{"R/W", "W/N"};
+constexpr ColourPair kHints{"W+/W", "W+/N"};
+constexpr ColourPair kEntries{"N/W,W+/R,,,N/W", "W/N,N/W,,,W/N"};
+
+constexpr int kSubjectWidth = 40;
+
+// A number field read leniently: blanks, then an optional sign and digits.
+int number_in(const Table& t, int field) {
+    if (field < 0) return 0;
+    std::string text(t.field_view(field));
+    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+}  // namespace
+
+std::vector<CaptureRecord> read_captures(Table& t) {
+    const int subject = t.field_index("SUBJECT"), depth = t.field_index("DEPTH");
+    const int width = t.field_index("WIDTH"), image = t.field_index("IMAGE");
+    std::vector<CaptureRecord> out;
+    for (t.GO_TOP(); !t.eof(); t.SKIP()) {
+        if (t.DELETED()) continue;
+        CaptureRecord c;
+        c.recno = t.RECNO();
+        c.SUBJECT = subject < 0 ? std::string() : std::string(t.field_view(subject));
+        if (c.SUBJECT.size() < kSubjectWidth) c.SUBJECT.resize(kSubjectWidth, ' ');
+        c.DEPTH = std::clamp(number_in(t, depth), 0, 25);
+        c.WIDTH = std::clamp(number_in(t, width), 0, 80);
+        if (image >= 0) {
+            std::string_view cells = t.field_view(image);
+            c.IMAGE = std::string(
+                cells.substr(0, std::min<std::size_t>(cells.size(), 2u * c.DEPTH * c.WIDTH)));
+        }
+        out.push_back(std::move(c));
+    }
+    t.GO_TOP();
+    return out;
+}
+
+int capture_list(Runtime& rt, const std::vector<std::string>& CAPFILES, int CHOICE,
+                 const std::string& strip) {
+    Console& con = rt.con;
+    const Settings& s = rt.settings;
+    const int NO_BINS = static_cast<int>(CAPFILES.size());
+    const int T = 2, L = 18, R = 60;
+    const int B = NO_BINS > 14 ? 22 : NO_BINS + 8;
+
+    const std::string old = con.SETCOLOR(kBox.pick(rt));
+    if (s.EXPLODE)
+        EXPLODEBOX(con, T, L, B, R, frames::kDoubleBox, s.EXPL_IN, s.EXPL_DL);
+    else
+        con.box(T, L, B, R, frames::kDoubleBox);
+    if (s.SHADOW) SHADBOX(con, T, L, B, R);
+    con.box(T + 2, L, B - 3, R, frames::kDividers);
+    con.SETCOLOR(kTitle.pick(rt));
+    con.say(T + 1, L + 12, " CAPTURED PANELS ");
+    con.SETCOLOR(kHints.pick(rt));
+    con.say(B - 2, L + 2, "Highlight your selection then press \x11\xC4\xD9");
+    con.say(B - 1, L + 2, "else <Del> to delete or <Esc> to abort.");
+    if (!strip.empty()) con.RESTSCREEN(23, 0, 24, kCols - 1, strip);
+
+    const HlpList list{true, &CAPFILES};
+    con.SETCOLOR(kEntries.pick(rt));
+    const int chosen = pick_list(
+        con, {T + 3, L + 1, B - 4, R - 1}, CAPFILES,
+        [&](PickMode mode, int item, int) { return HLP(rt, mode, item, list); }, CHOICE);
+    con.SETCOLOR(old);
+    return chosen;
+}
+
+}  // namespace tipsmith
