@@ -1,7 +1,10 @@
 #include "runtime/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+
+#include "platform/tables/file_names.h"
 
 namespace tipsmith {
 namespace {
@@ -66,12 +69,16 @@ bool CommandLine::ISCMDLINE(std::string_view key) const {
 }
 
 std::string CommandLine::CMDLINEARG(std::string_view key) const {
+    return upper(value_as_given(key));
+}
+
+std::string CommandLine::value_as_given(std::string_view key) const {
     if (!ISCMDLINE(key)) return {};
     const std::string line = upper(*M_CMD_LINE);
     std::size_t start = line.find(key) + key.size();
     std::size_t end = start;
     while (end < line.size() && !is_blank(line[end])) ++end;
-    return line.substr(start, end - start);
+    return M_CMD_LINE->substr(start, end - start);
 }
 
 double number_at_start(std::string_view value) {
@@ -101,10 +108,26 @@ void read_options(CommandLine& line, Settings& s) {
     if (line.ISCMDLINE("FRAG=")) s.NO_FRAGMEN = begins_with(line.CMDLINEARG("FRAG="), "OFF");
     if (line.ISCMDLINE("MONO=")) s.MONO = begins_with(line.CMDLINEARG("MONO="), "ON");
     if (line.ISCMDLINE("EXPLODE=")) s.EXPLODE = !begins_with(line.CMDLINEARG("EXPLODE="), "OFF");
-    if (line.ISCMDLINE("EXPLINCR=")) s.EXPL_IN = number_at_start(line.CMDLINEARG("EXPLINCR="));
-    if (line.ISCMDLINE("EXPLSPEED=")) s.EXPL_DL = number_at_start(line.CMDLINEARG("EXPLSPEED="));
+    // A window opens within about a second whatever the values: a step
+    // above 0 is at least kMinExplodeStep (about 40 boxes at most), and a
+    // delay at most kMaxExplodeDelay counts of a millisecond per box.
+    if (line.ISCMDLINE("EXPLINCR=")) {
+        s.EXPL_IN = number_at_start(line.CMDLINEARG("EXPLINCR="));
+        if (s.EXPL_IN > 0) s.EXPL_IN = std::max(s.EXPL_IN, kMinExplodeStep);
+    }
+    if (line.ISCMDLINE("EXPLSPEED=")) {
+        s.EXPL_DL = std::min(number_at_start(line.CMDLINEARG("EXPLSPEED=")), kMaxExplodeDelay);
+    }
     if (line.ISCMDLINE("SHADOW=")) s.SHADOW = !begins_with(line.CMDLINEARG("SHADOW="), "OFF");
-    if (line.ISCMDLINE("PATH")) s.HPATH = line.CMDLINEARG("PATH=");
+    if (line.ISCMDLINE("PATH")) {
+        // Kept as written, so messages name the folder as the user spelt it;
+        // file names are matched in any case when they are used. An existing
+        // directory named without its slash is that directory.
+        s.HPATH = line.value_as_given("PATH=");
+        if (!s.HPATH.empty() && s.HPATH.back() != '/' && s.HPATH.back() != '\\' &&
+            is_directory(s.HPATH))
+            s.HPATH += '/';
+    }
     if (line.ISCMDLINE("CHARSET=")) s.CHARSET = charset_named(line.CMDLINEARG("CHARSET="));
 }
 

@@ -35,14 +35,21 @@ struct CommandLine {
     // The characters after the first occurrence of `key` up to the next blank
     // or tab, upper-cased; "" when the key is absent.
     std::string CMDLINEARG(std::string_view key) const;
+    // The same characters as the user wrote them.
+    std::string value_as_given(std::string_view key) const;
 };
+
+constexpr double kMinExplodeStep = 0.5;
+constexpr double kMaxExplodeDelay = 25;
 
 // The number at the start of a value: leading blanks skipped, then an
 // optional sign, digits and a decimal point; 0 when there is none.
 double number_at_start(std::string_view value);
 
 // Reads the options into `settings`, whose members hold their defaults. With
-// no words nothing is examined. Builds M_CMD_LINE.
+// no words nothing is examined. Builds M_CMD_LINE. HPATH keeps the user's
+// spelling and gains a "/" when it names an existing directory without one;
+// EXPL_IN and EXPL_DL are held to kMinExplodeStep and kMaxExplodeDelay.
 void read_options(CommandLine& line, Settings& settings);
 
 }  // namespace tipsmith

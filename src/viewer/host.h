@@ -13,9 +13,10 @@ namespace tipsmith {
 // without the program name), read the way the utility reads them: KEY=value
 // words found anywhere among the first ten words, in any case (FRAG=, MONO=,
 // EXPLODE=, EXPLINCR=, EXPLSPEED=, SHADOW=, PATH=). `colour_display` gives
-// MONO's default. PATH= is a plain prefix: a directory ends in "/" (or
-// "\"), and the value is held in upper case, which the case-blind file names
-// resolve.
+// MONO's default. PATH= is a plain prefix, kept as written (file names are
+// matched in any case); an existing directory named without its "/" gets
+// one. EXPLINCR= and EXPLSPEED= are held to values that open a window within
+// about a second.
 Settings read_help_options(const std::vector<std::string>& words, bool colour_display);
 
 // Loads the palette (DISKATTRIB RW::kRead) and then the topic index

@@ -44,8 +44,19 @@ TEST(CommandLine, OptionsBecomeSettings) {
         {{"EXPLODE=NO"}, false, with(same)},
         {{"SHADOW=OFFICE"}, false, with([](Settings& s) { s.SHADOW = false; })},
         {{"SHADOW="}, false, with(same)},
-        {{"PATH=c:\\help\\"}, false, with([](Settings& s) { s.HPATH = "C:\\HELP\\"; })},
-        {{"path=/tmp/Help/"}, false, with([](Settings& s) { s.HPATH = "/TMP/HELP/"; })},
+        {{"PATH=c:\\help\\"}, false, with([](Settings& s) { s.HPATH = "c:\\help\\"; })},
+        {{"path=/tmp/Help/"}, false, with([](Settings& s) { s.HPATH = "/tmp/Help/"; })},
+        // An existing directory without its slash is that directory; other
+        // names stay plain prefixes.
+        {{"PATH=/tmp"}, false, with([](Settings& s) { s.HPATH = "/tmp/"; })},
+        {{"PATH=/TMP"}, false, with([](Settings& s) { s.HPATH = "/TMP/"; })},
+        {{"PATH=/tmp/no-such-folder-here"}, false, with([](Settings& s) {
+             s.HPATH = "/tmp/no-such-folder-here";
+         })},
+        {{"EXPLINCR=0.01", "EXPLSPEED=99999999"}, false, with([](Settings& s) {
+             s.EXPL_IN = 0.5;
+             s.EXPL_DL = 25;
+         })},
         {{"PATHS"}, false, with(same)},
         {{"FRAG=OFF MONO=ON"}, false, with([](Settings& s) {
              s.NO_FRAGMEN = true;

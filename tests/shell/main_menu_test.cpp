@@ -189,7 +189,7 @@ TEST_F(Menu, TypeAheadIsKeptAfterARefusal) {
 TEST_F(Menu, PathDirectoryHoldsTheHelpFiles) {
     write_file("sub/Help.Txt", "#$$Topic\r\n");
     run({kDown, kDown, kEnter, 'y', ' ', 'q'}, {"path=sub/"});
-    EXPECT_EQ(rt.settings.HPATH, "SUB/");
+    EXPECT_EQ(rt.settings.HPATH, "sub/");
     const Screen& creating = at_key(4);
     EXPECT_EQ(creating.text(23, 22, 17), "Creating HELP.DAT");
     EXPECT_EQ(creating.at(23, 22).attr, 0xBF);  // W+*/BG
@@ -216,7 +216,7 @@ TEST_F(Menu, OwnHelpOpensOnItsContextKeyAndKeepsThePath) {
     EXPECT_EQ(page.text(4, 55, 21), "Help Topic   2 of   2");
     EXPECT_EQ(page.text(6, 4, 20), "It describes itself.");
     EXPECT_EQ(at_key(2).text(2, 62, 16), " About Tipsmith ");  // the menu is back
-    EXPECT_EQ(rt.settings.HPATH, "SUB/");
+    EXPECT_EQ(rt.settings.HPATH, "sub/");
     EXPECT_EQ(rt.HLP_VAR, "");
     EXPECT_TRUE(rt.index.TOPIC.empty());
     EXPECT_EQ(highlighted().back(), 1);

@@ -7,7 +7,7 @@ namespace {
 
 struct Want {
     bool MONO = false;
-    std::string HPATH;
+    std::string HPATH = {};
     bool EXPLODE = true;
     double EXPL_IN = 1, EXPL_DL = 5;
     bool SHADOW = true;
@@ -23,7 +23,7 @@ TEST(HostOptions, ReadLikeTheUtilityReadsThem) {
     const Case cases[] = {
         {{}, true, {}},
         {{}, false, {.MONO = true}},
-        {{"path=help/"}, true, {.HPATH = "HELP/"}},
+        {{"path=help/"}, true, {.HPATH = "help/"}},
         {{"PATHS"}, true, {}},
         {{"frag=off", "MONO=on"}, true, {.MONO = true, .NO_FRAGMEN = true}},
         {{"MONO=OFF"}, false, {}},
@@ -33,7 +33,10 @@ TEST(HostOptions, ReadLikeTheUtilityReadsThem) {
         {{"SHADOW="}, true, {}},
         {{"XFRAG=OFF"}, true, {.NO_FRAGMEN = true}},
         {{"a b", "c", "d", "e", "f", "g", "h", "i", "j", "PATH=late/"}, true, {}},
-        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "PATH=tenth/"}, true, {.HPATH = "TENTH/"}},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "PATH=tenth/"}, true, {.HPATH = "tenth/"}},
+        // Steps and delays that would keep a window opening for long are held.
+        {{"EXPLINCR=0.0001", "EXPLSPEED=99999999"}, true, {.EXPL_IN = 0.5, .EXPL_DL = 25}},
+        {{"EXPLINCR=0.7", "EXPLSPEED=25"}, true, {.EXPL_IN = 0.7, .EXPL_DL = 25}},
     };
     for (const Case& c : cases) {
         std::string trace;
