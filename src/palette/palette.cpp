@@ -1,5 +1,8 @@
 #include "palette/palette.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "platform/tables/dbf_file.h"
@@ -75,35 +78,82 @@ bool is_heading_shape(std::string_view text) {
     return text.size() >= kTagLength && text[0] == '#' && text[2] == '$' && text[4] == '$';
 }
 
-bool retag_file(Runtime& rt, const std::string& path) {
-    DbfFile db = DbfFile::open(path);
-    int ti = db.field_index("TEXT");
-    if (ti < 0) return false;
-    const Field& text = db.fields()[ti];
-    const bool skip_deleted = rt.areas.deleted_hidden();
-    auto visible = [&](std::string_view rec) { return !(skip_deleted && rec[0] == '*'); };
+// The first visible topic heading of the table: its record number (0 for
+// none) and its tag.
+struct FirstHeading {
+    std::uint32_t recno = 0;
+    std::string tag;
+};
 
-    const std::uint32_t count = db.record_count();
-    std::uint32_t first = 0;
-    char old_attr = 0;
-    for (std::uint32_t r = 1; r <= count && first == 0; ++r) {
+FirstHeading first_heading(Runtime& rt, DbfFile& db, const Field& text) {
+    const bool skip_deleted = rt.areas.deleted_hidden();
+    for (std::uint32_t r = 1; r <= db.record_count(); ++r) {
         std::string_view rec = db.read(r);
         std::string_view t = rec.substr(text.offset, text.len);
-        if (!visible(rec) || !is_heading_shape(t)) continue;
-        if (t.substr(0, kTagLength) == rt.display.HEAD_TAG) return false;
-        first = r;
-        old_attr = t[1];
+        if ((skip_deleted && rec[0] == '*') || !is_heading_shape(t)) continue;
+        return {r, std::string(t.substr(0, kTagLength))};
     }
-    if (first == 0) return false;
+    return {};
+}
+
+// Shows the database in the colours it was tagged with: the headings are
+// found by their stored tag and the help body keeps its stored attribute.
+void take_stored_tag(Runtime& rt, const std::string& tag) {
+    rt.display.DEF_ATTR = static_cast<std::uint8_t>(tag[1]);
+    rt.display.HEAD_TAG = tag;
+}
+
+bool writable(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 &&
+           ::faccessat(AT_FDCWD, dir.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+bool retag_file(Runtime& rt, const std::string& path) {
+    std::string stored;
+    {
+        // Looked at under a shared lock, so viewers that have the database
+        // open do not stop another from loading it when nothing is to change.
+        DbfFile db = DbfFile::open(path, OpenMode::ReadOnly);
+        const int ti = db.field_index("TEXT");
+        if (ti < 0) return false;
+        const FirstHeading h = first_heading(rt, db, db.fields()[ti]);
+        if (h.recno == 0 || h.tag == rt.display.HEAD_TAG) return false;
+        stored = h.tag;
+    }
+    if (!writable(path)) {
+        take_stored_tag(rt, stored);
+        return false;
+    }
+    DbfFile db;
+    try {
+        db = DbfFile::open(path);
+    } catch (const SystemError& e) {
+        // A host without error handlers does not wait for the holder: it
+        // shows the help as it is and re-tags another time.
+        if (!e.neterr || rt.errors != nullptr) throw;
+        take_stored_tag(rt, stored);
+        return false;
+    }
+    const int ti = db.field_index("TEXT");
+    if (ti < 0) return false;
+    const Field& text = db.fields()[ti];
+    // Looked at again: another process may have replaced it meanwhile.
+    const FirstHeading h = first_heading(rt, db, text);
+    if (h.recno == 0 || h.tag == rt.display.HEAD_TAG) return false;
+    const std::uint32_t first = h.recno;
+    const char old_attr = h.tag[1];
+    const bool skip_deleted = rt.areas.deleted_hidden();
 
     UpdatingBox box(rt.con, rt.settings.MONO);
     const char def = static_cast<char>(rt.display.DEF_ATTR);
     const int cells = text.len / 2;
     DbfFile out = DbfFile::build_beside(path, db);
     std::string rec;
-    for (std::uint32_t r = 1; r <= count; ++r) {
+    for (std::uint32_t r = 1; r <= db.record_count(); ++r) {
         rec.assign(db.read(r));
-        if (r >= first && visible(rec)) {
+        if (r >= first && !(skip_deleted && rec[0] == '*')) {
             char* attr = rec.data() + text.offset + 1;
             for (int c = 0; c < cells; ++c, attr += 2)
                 if (*attr == old_attr) *attr = def;

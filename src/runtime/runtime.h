@@ -12,6 +12,7 @@
 
 #include "platform/console/console.h"
 #include "platform/system_error.h"
+#include "platform/tables/file_names.h"
 #include "platform/tables/memory_file.h"
 
 namespace tipsmith {
@@ -25,7 +26,7 @@ enum class Charset { AUTO, CP437, UTF8 };
 
 struct Settings {
     bool MONO = false;
-    std::string HPATH;  // plain prefix of help file names, held in upper case
+    std::string HPATH;  // plain prefix of help file names, as the user wrote it
     bool EXPLODE = true;
     double EXPL_IN = 1;
     double EXPL_DL = 5;
@@ -39,6 +40,9 @@ struct TopicIndex {
     int NO_TOPICS = 0;
     int ST_REC = 0;
     std::vector<std::string> TOPIC;  // TOPIC[0] is topic 1
+    // The help database the index was read from, as it was then: F1 loads
+    // the index again when the file has been replaced or changed since.
+    FileIdentity source;
 };
 
 struct DisplayState {

@@ -5,6 +5,7 @@
 #include "cells/screen_primitives.h"
 #include "platform/console/keys.h"
 #include "platform/tables/file_names.h"
+#include "platform/tables/work_areas.h"
 #include "screen_kit/window_effects.h"
 #include "viewer/help_viewer.h"
 #include "viewer/topic_index.h"
@@ -33,6 +34,9 @@ void HELP(Runtime& rt, const std::string& C_P, int, const std::string&) {
     ProcScope proc(rt, "HELP");
     const bool demo = C_P.rfind("DEMO", 0) == 0;
     if (!FILE(help_database(rt, demo))) return;
+    // A database compiled again while the host ran has another index; one
+    // open in a work area is the caller's own and is not reloaded under it.
+    if (rt.areas.SELECT("HELP") == 0 && !reload_stale_index(rt, demo)) return;
     CallerState caller{rt.con};
     rt.con.set_cursor_setting(false);
     const DisplayState& d = rt.display;

@@ -118,16 +118,20 @@ void HelpViewer::run() {
         ~GiveBack() { v.give_back(); }
     } give_back_on_exit{*this};
 
+    // A caller's own HELP table (the colour editor's) is opened again as it
+    // was, since it stays open for the caller after help.
+    OpenMode mode = OpenMode::ReadOnly;
     if (const int area = areas.SELECT("HELP")) {
         HELP_AREA = area;
         areas.select(area);
         SAVE_REC = areas.current().RECNO();
+        if (!areas.current().read_only()) mode = OpenMode::Exclusive;
         areas.close();
     } else {
         HELP_AREA = 0;
         areas.select_free();
     }
-    if (!USEHELP(rt, HELP_DEMO)) return;
+    if (!USEHELP(rt, HELP_DEMO, mode)) return;
     help_ = &areas.current();
     text_field_ = help_->field_index("TEXT");
 

@@ -23,7 +23,8 @@ Settings read_help_options(const std::vector<std::string>& words, bool colour_di
 // (NO_PAGES, NO_TOPICS, ST_REC, TOPIC) of the help database, as stored. A
 // HELP table open in any work area is closed first; the database is left
 // closed and the work area of entry selected. When the user gives up in
-// USEHELP the index keeps its previous values.
+// USEHELP the index keeps its previous values. The index remembers the file
+// it came from, and F1 loads it again once that file has changed.
 void LDHELPMU(Runtime& rt, bool own);
 
 // Binds the help key F1 to HELP, as a host does once at start-up.

@@ -1,6 +1,7 @@
 #include "viewer/topic_index.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "palette/palette.h"
 #include "platform/console/keys.h"
@@ -50,10 +51,9 @@ std::string help_database(const Runtime& rt, bool own) {
     return own ? own_file(kOwnHelp) : rt.settings.HPATH + "help.dat";
 }
 
-bool USEHELP(Runtime& rt, bool own) {
+bool USEHELP(Runtime& rt, bool own, OpenMode mode) {
     ProcScope proc(rt, "USEHELP");
     const std::string name = help_database(rt, own);
-    const OpenMode mode = own ? OpenMode::ReadOnly : OpenMode::Exclusive;
     int DELAY = 5;
     for (;;) {
         bool refused = false;
@@ -80,7 +80,8 @@ bool USEHELP(Runtime& rt, bool own) {
 
 namespace {
 
-void load_index(Runtime& rt, bool own) {
+// False when the user gave up waiting for the database.
+bool load_index(Runtime& rt, bool own) {
     WorkAreas& areas = rt.areas;
     CloseAndReselect restore{areas, areas.SELECT()};
     // A help database open in a work area is closed before the palette is
@@ -96,10 +97,11 @@ void load_index(Runtime& rt, bool own) {
     else
         areas.select_free();
     restore.opened = USEHELP(rt, own);
-    if (!restore.opened) return;
+    if (!restore.opened) return false;
 
     Table& help = areas.current();
     TopicIndex& ix = rt.index;
+    ix.source = help.identity();
     help.GOTO(1);
     const std::string first = help.field("TEXT");
     ix.NO_PAGES = index_number(first, 1, 4);
@@ -113,9 +115,31 @@ void load_index(Runtime& rt, bool own) {
         help.GOTO(rec);
         ix.TOPIC[rec - ix.ST_REC - 1] = topic_name(help.field("TEXT"));
     }
+    return true;
 }
 
 }  // namespace
+
+bool index_is_stale(const Runtime& rt, bool own) {
+    return file_identity(help_database(rt, own)) != rt.index.source;
+}
+
+bool reload_stale_index(Runtime& rt, bool own) {
+    if (!index_is_stale(rt, own)) return true;
+    // A database that cannot be read is reported once, by the help that
+    // follows; here it only keeps the old index.
+    ErrorRouter* const errors = std::exchange(rt.errors, nullptr);
+    struct GiveBack {
+        Runtime& rt;
+        ErrorRouter* errors;
+        ~GiveBack() { rt.errors = errors; }
+    } give_back{rt, errors};
+    try {
+        return load_index(rt, own);
+    } catch (const SystemError&) {
+        return true;
+    }
+}
 
 void LDHELPMU(Runtime& rt, bool own) {
     ProcScope proc(rt, "LDHELPMU");

@@ -3,6 +3,7 @@
 // help database.
 #include <string>
 
+#include "platform/tables/dbf_file.h"
 #include "runtime/runtime.h"
 #include "viewer/host.h"
 
@@ -13,16 +14,25 @@ namespace tipsmith {
 // HPATH + "help.dat".
 std::string help_database(const Runtime& rt, bool own);
 
-// Opens the help database in the current work area under the alias HELP.
+// Opens the help database in the current work area under the alias HELP,
+// for reading with a shared lock (any number of viewers at once, read-only
+// files too) unless `mode` asks for exclusive use, as whatever writes it does.
 // While the file is held by another process or is read-only it is tried six
 // times, a second apart (a key ends a wait and is used up), then the box
 // "HELP file unavailable" asks: Esc gives up, any other key starts the six
 // tries again. True: open. False: the user gave up (or the error router gave
 // an open error back); nothing is open in the current work area. Other open
-// failures go to the error router (rt.guarded). The own help is opened for
-// reading only, since it is never written and may be installed read-only.
-bool USEHELP(Runtime& rt, bool own);
+// failures go to the error router (rt.guarded).
+bool USEHELP(Runtime& rt, bool own, OpenMode mode = OpenMode::ReadOnly);
 
 // LDHELPMU: viewer/host.h.
+
+// True when the help database is no longer the file the topic index was read
+// from (replaced, changed or gone), so the index is to be loaded again.
+bool index_is_stale(const Runtime& rt, bool own);
+// Loads the index again (as LDHELPMU) when it is stale. Reports nothing: a
+// database that cannot be read keeps the old index for the help that follows
+// to report. False only when the user gave up waiting for the database.
+bool reload_stale_index(Runtime& rt, bool own);
 
 }  // namespace tipsmith

@@ -6,12 +6,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -245,6 +247,86 @@ TEST_F(HostDemo, HeldDatabaseBringsUpTheRetryBox) {
     // With the other process gone, help opens again.
     s->send_keys({"F1"});
     ASSERT_TRUE(s->wait_for_text("HELP TOPICS")) << s->capture();
+    s->send_keys({"Escape", "Escape"});
+    ASSERT_TRUE(s->wait_exit()) << s->capture();
+}
+
+// Two users of a host installed with a help directory that neither may
+// write, whose palette asks for a help-body colour other than the one
+// HELP.DAT was tagged with: both have help open at once, in the colours the
+// database holds, and nothing is written.
+TEST_F(HostDemo, TwoUsersReadAReadOnlyHelpDirectoryAtOnce) {
+    HelpDir dir(3);
+    std::vector<std::string> argv = {HOST_DEMO_PATH, "PATH=" + dir.path() + "/"};
+    if (::geteuid() == 0) {
+        if (std::system("command -v setpriv >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "no setpriv to run the host as an ordinary user";
+        argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    }
+    {
+        std::ofstream palette(dir.path() + "/palette.hlp", std::ios::binary | std::ios::trunc);
+        palette << std::string{113, 94, 127, 111, 63, 31, 7, 26};
+    }
+    const std::string dat = dir.path() + "/HELP.DAT";
+    std::ifstream in(dat, std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    for (const char* f : {"/HELP.DAT", "/palette.hlp", "/HELP.TXT"})
+        ASSERT_EQ(::chmod((dir.path() + f).c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    struct Writable {
+        std::string d;
+        ~Writable() { ::chmod(d.c_str(), 0755); }
+    } writable{dir.path()};
+
+    TmuxSession first(argv), second(argv);
+    for (TmuxSession* s : {&first, &second})
+        ASSERT_TRUE(s->wait_for_text("Context key HLP_VAR = CUST_ID")) << s->capture();
+    first.send_keys({"F1"});
+    ASSERT_TRUE(first.wait_for_text("HELP TOPICS")) << first.capture();
+    second.send_keys({"F1"});
+    ASSERT_TRUE(second.wait_for_text("HELP TOPICS", 2000)) << second.capture();
+    first.send_keys({"Down", "Enter"});
+    ASSERT_TRUE(first.wait_for_text("Help Topic   2 of   3")) << first.capture();
+    EXPECT_NE(first.capture().find("Line 4 of topic 2"), std::string::npos) << first.capture();
+    // The page ends at the next heading, found by the tag the file holds.
+    EXPECT_EQ(first.capture().find("Topic 3"), std::string::npos) << first.capture();
+    EXPECT_EQ(first.capture().find("HELP file unavailable"), std::string::npos);
+    EXPECT_EQ(second.capture().find("HELP file unavailable"), std::string::npos);
+    for (TmuxSession* s : {&first, &second}) {
+        s->send_keys({"Escape", "Escape"});
+        for (int i = 0; i < 3 && !s->wait_exit(1000); ++i) s->send_keys({"Escape"});
+        EXPECT_EQ(s->exit_status(), 0) << s->capture();
+    }
+    std::ifstream again(dat, std::ios::binary);
+    EXPECT_EQ(
+        std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()),
+        stored);
+}
+
+// A host left running while its help is compiled again shows the new
+// topics at the next F1.
+TEST_F(HostDemo, HelpCompiledAgainWhileTheHostRunsIsReadAgain) {
+    HelpDir dir(7);
+    auto s = start(dir.path());
+    s->send_keys({"F1"});
+    ASSERT_TRUE(s->wait_for_text("Topic 7")) << s->capture();
+    s->send_keys({"Escape"});
+    ASSERT_TRUE(s->wait_for_text("Context key HLP_VAR = CUST_ID")) << s->capture();
+    {
+        std::ofstream txt(dir.path() + "/HELP.TXT", std::ios::binary | std::ios::trunc);
+        txt << "#$$First of two\r\n  one\r\n#$$Second of two\r\n  two\r\n";
+    }
+    const std::string cmd =
+        std::string(TIPSMITH_PATH) + " compile PATH=" + dir.path() + "/ >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    s->send_keys({"F1"});
+    ASSERT_TRUE(s->wait_for_text("Second of two")) << s->capture();
+    EXPECT_EQ(s->capture().find("Topic 7"), std::string::npos) << s->capture();
+    s->send_keys({"Enter"});
+    ASSERT_TRUE(s->wait_for_text("Help Topic   1 of   2")) << s->capture();
+    s->send_keys({"PageDown"});
+    ASSERT_TRUE(s->wait_for_text("Help Topic   2 of   2")) << s->capture();
     s->send_keys({"Escape", "Escape"});
     ASSERT_TRUE(s->wait_exit()) << s->capture();
 }

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "platform/console/keys.h"
 #include "platform/tables/file_names.h"
 #include "viewer_fixture.h"
@@ -158,27 +160,94 @@ TEST_F(UseHelpTest, AfterGivingUpTheIndexStaysAsItWas) {
     EXPECT_EQ(rt.index.NO_TOPICS, 8);
 }
 
-TEST_F(UseHelpTest, ReadOnlyFileCountsAsHeld) {
-    ASSERT_EQ(::chmod("HELP.DAT", 0444), 0);
-    backend.keys(std::vector<int>(5, ScriptedBackend::kTimeout));
-    backend.keys({key::kEsc});
-    if (::geteuid() != 0) {
-        EXPECT_FALSE(USEHELP(rt, false));
-        EXPECT_EQ(backend.clock_ms, 5'000);
-        return;
-    }
-    // Root may write any file: the open is tried as an ordinary user.
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+// Runs `check` as an ordinary user: in a child process that drops root when
+// the tests run as root. Its result is the check's (0 for success).
+int as_ordinary_user(const std::function<int()>& check) {
+    if (::geteuid() != 0) return check();
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
-        const bool opened = USEHELP(rt, false);
-        ::_exit(opened ? 1 : backend.clock_ms == 5'000 ? 0 : 2);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+        ::_exit(check());
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened, 2: not tried six times, 3: no user to be";
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 98;
+    return WEXITSTATUS(status);
+}
+
+// A help directory that the user may read but not write, with a palette whose
+// help-body colour (31) differs from the one HELP.DAT was tagged with (126).
+struct ReadOnlyHelp : ViewerTest {
+    ReadOnlyHelp() {
+        testing::write_help_dat("HELP.DAT", numbered_topics(3));
+        MEMOWRIT("palette.hlp", std::string{113, 94, 127, 111, 63, 31, 7, 26});
+        stored = MEMOREAD("HELP.DAT");
+        EXPECT_EQ(::chmod("HELP.DAT", 0444), 0);
+        EXPECT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    }
+    ~ReadOnlyHelp() override { ::chmod(dir.path().c_str(), 0755); }
+    std::string stored;
+};
+
+TEST_F(ReadOnlyHelp, OpensAndShowsTheStoredColoursWithoutReTagging) {
+    const int result = as_ordinary_user([&] {
+        if (!USEHELP(rt, false)) return 1;
+        areas.close();
+        LDHELPMU(rt, false);
+        if (rt.index.NO_TOPICS != 3) return 2;
+        if (rt.display.HEAD_TAG != "#~$~$" || rt.display.DEF_ATTR != 126) return 3;
+        if (rt.display.HELP_ATTR[5] != 31) return 4;  // the windows take the palette
+        if (backend.clock_ms != 0) return 5;          // no waiting for a lock
+        return 0;
+    });
+    EXPECT_EQ(result, 0) << "1: not opened, 2: no index, 3: tag not the stored one, "
+                            "4: palette not loaded, 5: waited, 99: no user to be";
+    EXPECT_EQ(MEMOREAD("HELP.DAT"), stored);
+}
+
+TEST_F(UseHelpTest, ReadersShareTheDatabaseAndAWriterWaitsForThem) {
+    const int reader = ::open("HELP.DAT", O_RDONLY);
+    ASSERT_EQ(::flock(reader, LOCK_SH | LOCK_NB), 0);
+    // A palette change that would re-tag is left for later while a reader
+    // has it open: the help is shown as stored.
+    MEMOWRIT("palette.hlp", std::string{113, 94, 127, 111, 63, 31, 7, 26});
+    const std::string stored = MEMOREAD("HELP.DAT");
+    LDHELPMU(rt, false);
+    EXPECT_EQ(rt.index.NO_TOPICS, 3);
+    EXPECT_EQ(rt.display.HEAD_TAG, "#~$~$");
+    EXPECT_EQ(MEMOREAD("HELP.DAT"), stored);
+    EXPECT_TRUE(USEHELP(rt, false));
+    EXPECT_TRUE(areas.current().read_only());
+    EXPECT_EQ(backend.clock_ms, 0);
+    areas.close();
+
+    // A writer is kept out while a reader has it, and waits like a reader.
+    backend.keys(std::vector<int>(5, ScriptedBackend::kTimeout));
+    backend.keys({key::kEsc});
+    EXPECT_FALSE(USEHELP(rt, false, OpenMode::Exclusive));
+    EXPECT_EQ(backend.clock_ms, 5'000);
+    ::close(reader);
+    EXPECT_TRUE(USEHELP(rt, false, OpenMode::Exclusive));
+}
+
+TEST_F(ViewerTest, F1ReloadsTheIndexOfADatabaseCompiledAgain) {
+    load(numbered_topics(7));
+    ASSERT_EQ(rt.index.NO_TOPICS, 7);
+    testing::write_help_dat("HELP.DAT", numbered_topics(2));
+    press_f1({key::kEsc});  // no topic holds the key: the menu
+    EXPECT_EQ(rt.index.NO_TOPICS, 2);
+    ASSERT_GT(shot_count(), 0u);
+    const Screen& menu = shot(0);
+    bool second = false, third = false;
+    for (int r = 0; r < kRows; ++r) {
+        second |= testing::trimmed_row(menu, r).find("Topic 2") != std::string::npos;
+        third |= testing::trimmed_row(menu, r).find("Topic 3") != std::string::npos;
+    }
+    EXPECT_TRUE(second);
+    EXPECT_FALSE(third);
+    // Unchanged, it is not read again.
+    rt.index.TOPIC[0] = "Kept";
+    press_f1({key::kEsc});
+    EXPECT_EQ(rt.index.TOPIC[0], "Kept");
 }
 
 }  // namespace

@@ -192,6 +192,10 @@ DbfFile DbfFile::open(const std::string& path, OpenMode mode) {
     return f;
 }
 
+FileIdentity DbfFile::identity() const {
+    return file_identity(fd_);
+}
+
 void DbfFile::decode_header(std::int64_t file_size) {
     if (file_size < kHeaderSize) throw_damaged(path_, "truncated, shorter than a table header");
     char h[kHeaderSize];

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/tables/field_def.h"
+#include "platform/tables/file_names.h"
 
 namespace tipsmith {
 
@@ -59,6 +60,8 @@ class DbfFile {
     bool is_open() const { return fd_ >= 0; }
     const std::string& path() const { return path_; }
     bool read_only() const { return read_only_; }
+    // The file as it is now (device, inode, size, modification time).
+    FileIdentity identity() const;
 
     const std::vector<Field>& fields() const { return fields_; }
     // Index of the field named `name` (any case), or -1.

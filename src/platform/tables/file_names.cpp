@@ -103,9 +103,39 @@ std::string with_default_extension(std::string_view name, std::string_view ext) 
     return out;
 }
 
+namespace {
+
+FileIdentity identity_of(const struct stat& st) {
+    FileIdentity id;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.size = st.st_size;
+    id.mtime_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec;
+    return id;
+}
+
+}  // namespace
+
+FileIdentity file_identity(std::string_view name) {
+    struct stat st {};
+    if (::stat(resolve_path(name).c_str(), &st) != 0) return {};
+    return identity_of(st);
+}
+
+FileIdentity file_identity(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return {};
+    return identity_of(st);
+}
+
 bool FILE(std::string_view name) {
     struct stat st {};
     return ::stat(resolve_path(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool is_directory(std::string_view name) {
+    struct stat st {};
+    return ::stat(resolve_path(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool erase_file(std::string_view name) {

@@ -16,9 +16,26 @@ std::string resolve_path(std::string_view name);
 // The name with ".dbf" appended when its last component has no extension.
 std::string with_default_extension(std::string_view name, std::string_view ext = ".dbf");
 
+// Which file a name stood for when it was looked at: two identities are
+// equal only for the same file, unchanged in size and modification time.
+struct FileIdentity {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = -1;
+    long long mtime_ns = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+// The identity of the file `name` (any case) stands for now; the default
+// identity when there is none.
+FileIdentity file_identity(std::string_view name);
+// The identity of an open file.
+FileIdentity file_identity(int fd);
+
 // FILE(name): true when a file of that name exists (any case). Inside
 // namespace tipsmith this hides the C type of the same name: write std::FILE.
 bool FILE(std::string_view name);
+// True when `name` (any case) is an existing directory.
+bool is_directory(std::string_view name);
 // Erases a file; false when there was none or it could not be removed.
 bool erase_file(std::string_view name);
 // Renames a file; false (nothing changed) when `from` is missing or the

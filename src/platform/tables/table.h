@@ -35,6 +35,8 @@ class Table {
 
     const std::string& alias() const { return alias_; }
     const std::string& path() const { return file_.path(); }
+    bool read_only() const { return file_.read_only(); }
+    FileIdentity identity() const { return file_.identity(); }
     const std::vector<Field>& fields() const { return file_.fields(); }
     // Index of the field (any case), or -1.
     int field_index(std::string_view name) const { return file_.field_index(name); }
