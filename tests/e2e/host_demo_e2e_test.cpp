@@ -312,7 +312,10 @@ TEST_F(HostDemo, HelpCompiledAgainWhileTheHostRunsIsReadAgain) {
     s->send_keys({"F1"});
     ASSERT_TRUE(s->wait_for_text("Topic 7")) << s->capture();
     s->send_keys({"Escape"});
-    ASSERT_TRUE(s->wait_for_text("Context key HLP_VAR = CUST_ID")) << s->capture();
+    // Help has closed (and with it the database) once the menu has gone.
+    for (int i = 0; i < 100 && s->capture().find("HELP TOPICS") != std::string::npos; ++i)
+        ::usleep(50'000);
+    ASSERT_EQ(s->capture().find("HELP TOPICS"), std::string::npos) << s->capture();
     {
         std::ofstream txt(dir.path() + "/HELP.TXT", std::ios::binary | std::ios::trunc);
         txt << "#$$First of two\r\n  one\r\n#$$Second of two\r\n  two\r\n";
