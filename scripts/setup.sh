@@ -25,11 +25,18 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# build_all [TARGET...]: builds the named targets, or everything. Under
+# TIPSMITH_WERROR=1 (as CI runs) compiler warnings are errors.
 build_all() {
     local generator=()
     command -v ninja >/dev/null && generator=(-G Ninja)
     if [ ! -f "$BUILD/CMakeCache.txt" ]; then
         cmake -S "$ROOT" -B "$BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     fi
-    cmake --build "$BUILD" -j "$(nproc)"
+    if [ "${TIPSMITH_WERROR:-0}" = 1 ]; then
+        cmake -B "$BUILD" -DTIPSMITH_WERROR=ON >/dev/null
+    fi
+    local targets=()
+    for t in "$@"; do targets+=(--target "$t"); done
+    cmake --build "$BUILD" -j "$(nproc)" "${targets[@]}"
 }

@@ -30,7 +30,13 @@ int main(int argc, char** argv) {
     tipsmith::LDHELPMU(rt, false);
     tipsmith::bind_help_key(rt);
 
-    orderdesk::OrderForm(rt).run();
+    try {
+        orderdesk::OrderForm(rt).run();
+    } catch (const tipsmith::ProgramExit& e) {
+        // The user left while the terminal was too small, or it went away;
+        // the terminal is already restored.
+        return e.status;
+    }
 
     con.SETCOLOR("");
     con.clear_screen();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -24,14 +25,26 @@ namespace {
 
 constexpr long kProgressStep = 256;
 
+// One failure said once: the file as the user named it (in place of the
+// bare name the message may carry), then why, in words.
 std::string error_text(const SystemError& e) {
     std::string text = e.info;
-    if (!e.d1.empty()) text += ": " + e.d1;
+    if (!e.d1.empty()) {
+        const std::size_t slash = e.d1.find_last_of('/');
+        const std::string base = slash == std::string::npos ? e.d1 : e.d1.substr(slash + 1);
+        const std::size_t at = text.find(base);
+        if (e.d1 != base && at != std::string::npos && text.find(e.d1) == std::string::npos)
+            text.replace(at, base.size(), e.d1);
+        else if (text.find(e.d1) == std::string::npos)
+            text += ": " + e.d1;
+    }
     if (!e.d2.empty()) text += " " + e.d2;
-    if (e.neterr)
-        text += " (in use by another process, or read-only)";
+    std::string why;
+    if (e.neterr && (e.os_error == EWOULDBLOCK || e.os_error == 0))
+        why = "in use by another process";
     else if (e.os_error != 0)
-        text += " (" + std::string(std::strerror(e.os_error)) + ")";
+        why = std::strerror(e.os_error);
+    if (!why.empty() && text.find(why) == std::string::npos) text += " (" + why + ")";
     return text;
 }
 
@@ -41,12 +54,16 @@ class BatchErrors : public ErrorRouter {
   public:
     explicit BatchErrors(std::ostream& err) : err_(err) {}
     bool handle(const SystemError& e) override {
-        err_ << "tipsmith: " << (warn_only ? "warning: " : "") << error_text(e) << "\n";
-        failed = failed || !warn_only;
+        if (!quiet) {
+            err_ << "tipsmith: " << error_text(e) << "\n";
+            failed = true;
+        }
         return false;
     }
     bool failed = false;
-    bool warn_only = false;  // failures that do not make the run fail
+    // Failures that neither count nor are said: what the step after them
+    // meets again and reports.
+    bool quiet = false;
 
   private:
     std::ostream& err_;
@@ -104,11 +121,12 @@ class BatchRun {
     bool failed() const { return errors_.failed; }
 
     // The palette as start-up loads it. When `tolerant`, a HELP.DAT that
-    // cannot be re-tagged is only warned about: the compile replaces it.
+    // cannot be re-tagged is passed over: the compile replaces it, and says
+    // so itself when it cannot.
     void load_palette(bool tolerant) {
-        errors_.warn_only = tolerant;
+        errors_.quiet = tolerant;
         DISKATTRIB(rt, RW::kRead, false);
-        errors_.warn_only = false;
+        errors_.quiet = false;
     }
 
   private:
@@ -131,11 +149,16 @@ int batch_compile(const std::vector<std::string>& args, std::ostream& err, bool 
     BatchRun b(args, err, terminal);
     return b.run([&] {
         Runtime& rt = b.rt;
-        b.load_palette(true);
+        // Nothing is written (not even palette.hlp) when there is nothing to compile.
+        if (is_directory(rt.settings.HPATH + "help.txt")) {
+            err << "tipsmith: " << b.file("HELP.TXT") << " is a directory, not a help text file\n";
+            return 1;
+        }
         if (!FILE(rt.settings.HPATH + "help.txt")) {
             err << "tipsmith: No help text file found: " << b.file("HELP.TXT") << "\n";
             return 1;
         }
+        b.load_palette(true);
         std::string refused;
         TextReading reading;
         if (!rt.guarded(
@@ -165,12 +188,12 @@ int batch_rewrite(const std::vector<std::string>& args, std::ostream& err, bool 
     BatchRun b(args, err, terminal);
     return b.run([&] {
         Runtime& rt = b.rt;
-        b.load_palette(false);
         if (!FILE(rt.settings.HPATH + "help.dat")) {
             err << "tipsmith: File HELP.DAT not found: " << b.file("HELP.DAT")
                 << " (compile it first)\n";
             return 1;
         }
+        b.load_palette(false);
         RewriteResult result;
         if (!rt.guarded(
                 [&] { result = write_help_text(rt, b.progress("Writing HELP.TXT record")); }))

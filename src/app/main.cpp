@@ -56,16 +56,34 @@ int run_utility(const std::vector<std::string>& words) {
     }
     backend.reset();
     if (!failure.empty()) std::cerr << "tipsmith: " << failure << "\n";
+    if (!handlers.advice().empty()) std::cerr << "tipsmith: " << handlers.advice() << "\n";
     return status;
+}
+
+// A word the command line cannot mean: one that looks like a switch (other
+// than the verbs --help and --version), or after a verb, one that is not an
+// option (KEY=value).
+bool misused(const std::vector<std::string>& args, bool after_verb) {
+    for (std::size_t i = after_verb ? 1 : 0; i < args.size(); ++i) {
+        const std::string& w = args[i];
+        if (!w.empty() && w[0] == '-') return true;
+        if (after_verb && w.find('=') == std::string::npos) return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty())
-        if (const Verb* verb = find_verb(args.front()))
-            return verb->run(std::vector<std::string>(args.begin() + 1, args.end()));
+    const Verb* verb = args.empty() ? nullptr : find_verb(args.front());
+    if (misused(args, verb != nullptr)) {
+        std::cerr << "tipsmith: cannot use \"" << args.front() << (args.size() > 1 ? " ..." : "")
+                  << "\" as given\n";
+        print_usage(std::cerr);
+        return 2;
+    }
+    if (verb != nullptr) return verb->run(std::vector<std::string>(args.begin() + 1, args.end()));
     set_own_file_dirs(install_dirs());
     return run_utility(args);
 }

@@ -19,6 +19,7 @@ int run_version(const std::vector<std::string>&) {
 // To add a verb: declare its run function in its own header and add a line here.
 const std::array kVerbs{
     Verb{"--help", "", "show this text", run_help},
+    Verb{"help", "", "show this text", run_help},
     Verb{"--version", "", "show the version", run_version},
     Verb{"compile", "[PATH=dir/] [CHARSET=cs]", "compile HELP.TXT into HELP.DAT (menu option 3)",
          run_compile},
@@ -27,27 +28,35 @@ const std::array kVerbs{
 };
 
 int run_help(const std::vector<std::string>&) {
-    std::cout << "usage: tipsmith [FRAG=OFF] [MONO=ON|OFF] [EXPLODE=OFF] [EXPLINCR=n]\n"
-                 "                [EXPLSPEED=n] [SHADOW=OFF] [PATH=dir/]\n"
-                 "                [CHARSET=AUTO|UTF8|CP437]\n"
-                 "       tipsmith VERB [ARGS]\n"
-                 "\n"
-                 "Without a verb, tipsmith runs full screen (80 x 25 or larger) on the help\n"
-                 "files of the current directory, or of PATH= (a plain prefix: end it with /).\n"
-                 "CHARSET= is that of HELP.TXT: AUTO (the default) reads a file in valid\n"
-                 "UTF-8 as UTF-8 and any other as code page 437.\n"
-                 "\n"
-                 "Verbs:\n";
-    for (const Verb& v : kVerbs) {
-        std::string head = std::string(v.name);
-        if (!v.usage.empty()) head += " " + std::string(v.usage);
-        std::cout << "  " << head << std::string(head.size() < 34 ? 34 - head.size() : 1, ' ')
-                  << v.summary << "\n";
-    }
+    print_usage(std::cout);
     return 0;
 }
 
 }  // namespace
+
+void print_usage(std::ostream& out) {
+    out << "usage: tipsmith [FRAG=OFF] [MONO=ON|OFF] [EXPLODE=OFF] [EXPLINCR=n]\n"
+           "                [EXPLSPEED=n] [SHADOW=OFF] [PATH=dir/]\n"
+           "                [CHARSET=AUTO|UTF8|CP437]\n"
+           "       tipsmith VERB [ARGS]\n"
+           "\n"
+           "Without a verb, tipsmith runs full screen (80 x 25 or larger) on the help\n"
+           "files of the current directory, or of PATH= (a folder, or a plain prefix\n"
+           "of the file names).\n"
+           "CHARSET= is that of HELP.TXT: AUTO (the default) reads a file in valid\n"
+           "UTF-8 as UTF-8 and any other as code page 437.\n"
+           "\n"
+           "Exit status: 0 on success, 1 on a failure, 2 for a command line that\n"
+           "cannot be used.\n"
+           "\n"
+           "Verbs:\n";
+    for (const Verb& v : kVerbs) {
+        std::string head = std::string(v.name);
+        if (!v.usage.empty()) head += " " + std::string(v.usage);
+        out << "  " << head << std::string(head.size() < 34 ? 34 - head.size() : 1, ' ')
+            << v.summary << "\n";
+    }
+}
 
 std::span<const Verb> verbs() {
     return kVerbs;

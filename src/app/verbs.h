@@ -2,6 +2,7 @@
 // Batch verbs: `tipsmith VERB ARGS...` runs without the screen, reports on
 // stdout and stderr, and exits with 0 only on success. A first word that is
 // not a verb starts the utility with all words as its options.
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,5 +20,9 @@ struct Verb {
 // Every verb, in the order --help lists them.
 std::span<const Verb> verbs();
 const Verb* find_verb(std::string_view name);
+
+// The usage text that --help and help print, and that a command line the
+// program cannot use is answered with (on stderr, exit status 2).
+void print_usage(std::ostream& out);
 
 }  // namespace tipsmith

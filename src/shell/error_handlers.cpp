@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
@@ -168,6 +170,11 @@ void ErrorHandlers::MISC_ERROR(const std::string& NAME, int LINE, const std::str
 void ErrorHandlers::DB_ERROR(const std::string& NAME, int LINE, const std::string& INFO) {
     std::string message = proc_line(NAME, LINE) + ", " + INFO;
     show(message, nullptr);
+    // A damaged help database is rebuilt from its text.
+    std::string upper_info = INFO;
+    for (char& c : upper_info) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper_info.rfind("HELP.DAT:", 0) == 0)
+        advice_ = "`tipsmith compile` rebuilds HELP.DAT from HELP.TXT";
     ErrorDetails details{NAME, LINE, INFO, {}, {}};
     end_with_log(MKE_ERRMSG("Database Error", details, facts(os_error_), rt_.areas), details);
 }
@@ -175,8 +182,8 @@ void ErrorHandlers::DB_ERROR(const std::string& NAME, int LINE, const std::strin
 bool ErrorHandlers::OPEN_ERROR(const std::string& NAME, int LINE, const std::string& INFO,
                                const std::string& MODEL, const std::string& _1) {
     if ((neterr_ || rt_.areas.NETERR()) && MODEL == "USE") return false;
-    std::string message =
-        proc_line(NAME, LINE) + ", " + INFO + " " + _1 + " (" + std::to_string(os_error_) + ")";
+    std::string message = proc_line(NAME, LINE) + ", " + INFO + " " + _1 + " (" +
+                          (os_error_ != 0 ? std::string(std::strerror(os_error_)) : "0") + ")";
     show(message, "Retry (Y/N)?");
     ErrorDetails details{NAME, LINE, INFO, MODEL, {_1}};
     std::string report = MKE_ERRMSG("Open Error", details, facts(os_error_), rt_.areas);

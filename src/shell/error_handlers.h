@@ -46,6 +46,8 @@ class ErrorHandlers : public ErrorRouter {
     // The row-0 message of the last failure shown, so that the program's
     // exit can repeat it once the terminal is restored.
     const std::string& message() const { return message_; }
+    // What the user can do about the failure that ended the program, or "".
+    const std::string& advice() const { return advice_; }
 
     // The facts a report shows; tests replace them to get a fixed report.
     std::function<SystemFacts(int os_error)> facts = gather_system_facts;
@@ -61,6 +63,7 @@ class ErrorHandlers : public ErrorRouter {
 
     Runtime& rt_;
     std::string message_;
+    std::string advice_;
     int os_error_ = 0;
     bool neterr_ = false;
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/tables/work_areas.h"
 
@@ -72,7 +73,9 @@ std::string MKE_ERRMSG(std::string_view M_TITLE, const ErrorDetails& error,
     out += kEnd;
     out += "Diskspace Available = " + with_commas(facts.disk_free) + " Bytes." + kEnd;
     out += "Memory Available = " + std::to_string(facts.memory_free_kb) + " KiloBytes." + kEnd;
-    out += "Dos Error Level = " + std::to_string(facts.os_error) + kEnd;
+    out += "Dos Error Level = " + std::to_string(facts.os_error);
+    if (facts.os_error != 0) out += " (" + std::string(std::strerror(facts.os_error)) + ")";
+    out += kEnd;
     out += std::string(10, kLowerHalf) + " FILES IN USE " + std::string(49, kLowerHalf) + kEnd;
     for (int a = 1; a <= WorkAreas::kAreas; ++a) {
         const Table* table = areas.table(a);

@@ -121,6 +121,8 @@ TEST(BatchCompile, FailuresExitNonZeroAndLeaveHelpDatAlone) {
              std::filesystem::create_symlink("/proc/self/mem", d.path("HELP.TXT"));
          },
          "tipsmith: read error: "},
+        {"a directory named HELP.TXT",
+         [](HelpDir& d) { std::filesystem::create_directory(d.path("HELP.TXT")); }, "tipsmith: "},
     };
     for (const Case& c : cases) {
         HelpDir d;
@@ -128,13 +130,18 @@ TEST(BatchCompile, FailuresExitNonZeroAndLeaveHelpDatAlone) {
         d.write("HELP.DAT", "previous");
         c.setup(d);
         EXPECT_EQ(b.compile(), 1) << c.what;
-        // The damaged database is only warned about: the compile would replace it.
-        std::string err = b.err.str();
-        const std::string warning = "tipsmith: warning: ";
-        ASSERT_EQ(err.rfind(warning, 0), 0u) << c.what << ": " << err;
-        err = err.substr(err.find('\n') + 1);
+        // The damaged database is passed over (the compile would replace
+        // it): the failure is said once, on one line.
+        const std::string err = b.err.str();
         EXPECT_EQ(err.rfind(c.message, 0), 0u) << c.what << ": " << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << c.what << ": " << err;
         EXPECT_EQ(d.read("HELP.DAT"), "previous") << c.what;
+        if (c.message == "tipsmith: ") {
+            EXPECT_NE(err.find("HELP.TXT is a directory"), std::string::npos) << err;
+        }
+        if (std::string(c.what) == "no help text") {  // nothing to compile: nothing written
+            EXPECT_FALSE(std::filesystem::exists(d.path("palette.hlp")));
+        }
     }
 }
 

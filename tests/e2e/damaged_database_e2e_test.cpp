@@ -45,6 +45,9 @@ TEST(DamagedDatabase, StartUpLogsTheFailureAndEndsWithTheTerminalRestored) {
         // The row-0 message is repeated on the restored terminal.
         EXPECT_NE(s.capture().find("HELP.DAT: record count 99999"), std::string::npos)
             << s.capture();
+        EXPECT_NE(s.capture().find("`tipsmith compile` rebuilds HELP.DAT from HELP.TXT"),
+                  std::string::npos)
+            << s.capture();
     }
 
     const std::string log = read_file(dir / "error.log");

@@ -90,6 +90,52 @@ TEST_F(MainMenuE2E, UnknownTerminalIsRefusedWithOneLine) {
     EXPECT_NE(s.capture().find("tipsmith: "), std::string::npos) << s.capture();
 }
 
+// While the terminal is too small to show anything, q, Esc and Ctrl-C still
+// leave, with the terminal given back.
+TEST_F(MainMenuE2E, TooSmallTerminalCanBeLeft) {
+    struct Case {
+        const char* key;
+        int status;
+    };
+    for (const Case c : {Case{"q", 0}, Case{"Escape", 0}, Case{"C-c", 130}}) {
+        SCOPED_TRACE(c.key);
+        options.width = 60;
+        options.height = 20;
+        TmuxSession s({TIPSMITH_PATH, "FRAG=OFF"}, options);
+        ASSERT_TRUE(s.wait_for_text("press q to leave")) << s.capture();
+        s.send_keys({c.key});
+        ASSERT_TRUE(s.wait_exit()) << s.capture();
+        if (c.status > 128) {  // 128 + SIGINT, as a shell reports Ctrl-C
+            EXPECT_EQ(s.exit_signal(), c.status - 128);
+        } else {
+            EXPECT_EQ(s.exit_status(), c.status);
+        }
+        EXPECT_EQ(s.tty_restored(), true);
+    }
+}
+
+// Words the command line cannot mean get the usage and status 2.
+TEST(CommandLineWords, MisusedWordsGetTheUsage) {
+    struct Case {
+        const char* words;
+        int status;
+    };
+    for (const Case c : {Case{"--hlep", 2}, Case{"compile extra", 2}, Case{"rewrite -v", 2},
+                         Case{"help", 0}, Case{"--help", 0}}) {
+        SCOPED_TRACE(c.words);
+        const std::string cmd = std::string(TIPSMITH_PATH) + " " + c.words + " </dev/null 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[512];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        const int rc = ::pclose(p);
+        ASSERT_TRUE(WIFEXITED(rc));
+        EXPECT_EQ(WEXITSTATUS(rc), c.status) << out;
+        EXPECT_NE(out.find("usage: tipsmith"), std::string::npos) << out;
+    }
+}
+
 TEST(MainMenuNoTerminal, OutputThatIsNotATerminalIsRefused) {
     const std::string err =
         (fs::temp_directory_path() / ("tipsmith_e2e_err_" + std::to_string(::getpid()))).string();

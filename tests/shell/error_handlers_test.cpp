@@ -103,7 +103,7 @@ TEST_F(ErrorHandlersTest, TheReportListsTheTablesInUseWithTheCurrentAreaMarked) 
                           "Info : open error HELP.DAT\r\n"
                           "Diskspace Available = 1,234,567,890,123 Bytes.\r\n"
                           "Memory Available = 2048 KiloBytes.\r\n"
-                          "Dos Error Level = 2\r\n" +
+                          "Dos Error Level = 2 (No such file or directory)\r\n" +
                           lower10 + " FILES IN USE " + lower49 + "\r\n" +
                           "   1 = HELP at record 2 of 5       No index in use\r\n"
                           "*  3 = CAPTURES at record 1 of 0       No index in use\r\n" +
@@ -167,7 +167,8 @@ TEST_F(ErrorHandlersTest, EndingHandlersAppendTheirReportsWithTheirTitles) {
                   std::string("Tipsmith ") + c.title + "  03/07/24   1:05:09 pm");
         EXPECT_NE(entry.find(std::string("\r\n") + c.info_line + "\r\n"), std::string::npos)
             << entry;
-        EXPECT_NE(entry.find("\r\nDos Error Level = 5\r\n"), std::string::npos);
+        EXPECT_NE(entry.find("\r\nDos Error Level = 5 (Input/output error)\r\n"),
+                  std::string::npos);
         log = now;
     }
     EXPECT_TRUE(FILE("ERROR.MEM"));
@@ -200,12 +201,15 @@ TEST_F(ErrorHandlersTest, OtherOpenFailuresAskAndIgnoreOtherKeys) {
     missing.os_error = 2;
     backend.keys({'q', 'N'});
     EXPECT_EQ(route(missing), 1);
-    EXPECT_EQ(row0(), pad("Proc GRABSCREEN line 8, open error C.DBF (2)").substr(0, 65) +
-                          "Retry (Y/N)?   ");
+    EXPECT_EQ(
+        row0(),
+        pad("Proc GRABSCREEN line 8, open error C.DBF (No such file or directory)").substr(0, 65) +
+            "Retry (Y/N)?   ");
     std::string log = MEMOREAD("error.log");
     EXPECT_EQ(log.substr(0, log.find("\r\n")), "Tipsmith Open Error  03/07/24   1:05:09 pm");
     EXPECT_NE(log.find("\r\nInfo : open error C.DBF\r\n"), std::string::npos);
-    EXPECT_NE(log.find("\r\nDos Error Level = 2\r\n"), std::string::npos);
+    EXPECT_NE(log.find("\r\nDos Error Level = 2 (No such file or directory)\r\n"),
+              std::string::npos);
 }
 
 TEST_F(ErrorHandlersTest, PrinterFailuresRetryOrEndWithoutALog) {

@@ -239,7 +239,8 @@ void TerminalBackend::show_size_message() {
     werase(stdscr);
     std::ostringstream text;
     text << "This terminal is " << COLS << " x " << LINES
-         << ". It needs to be at least 80 x 25: please make the window larger.";
+         << ". It needs to be at least 80 x 25: please make the window larger,"
+            " or press q to leave.";
     auto lines = wrap_words(text.str(), std::max(COLS - 2, 10));
     int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
     for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) < LINES; ++i) {
@@ -305,7 +306,13 @@ int TerminalBackend::take_key(bool timed_out) {
         DecodedKey d = decode_key(pending_, keys_, timed_out);
         if (d.status == DecodedKey::Status::NeedMore) return 0;
         pending_.erase(0, d.length);
-        // Keys typed while the screen cannot be shown are not acted on blind.
+        // Keys typed while the screen cannot be shown are not acted on
+        // blind, except the ones that leave: q, Esc and Ctrl-C.
+        if (d.code != 0 && too_small_ &&
+            (d.code == 'q' || d.code == 'Q' || d.code == 27 || d.code == 3)) {
+            session_->restore();
+            throw ProgramExit{d.code == 3 ? 130 : 0};
+        }
         if (d.code != 0 && !too_small_) return d.code;
     }
     return 0;
