@@ -1,0 +1,100 @@
+#include "screen_kit/selection_frame.h"
+
+#include <cstdlib>
+
+#include "cells/number_text.h"
+#include "platform/console/keys.h"
+#include "screen_kit/frames.h"
+
+namespace tipsmith {
+
+namespace {
+
+constexpr int kHeight = 3;  // rows RROW to RROW + 2
+constexpr int kWidth = 5;   // columns RCOL to RCOL + 4
+constexpr int kLastRow = 8;
+constexpr int kLastCol = 60;
+constexpr int kStep = 4;
+
+int number_in(std::string_view digits) {
+    return std::atoi(std::string(digits).c_str());
+}
+
+void keep_cells_under(Console& con, SelectionFrame& frame) {
+    frame.L_PAN =
+        STR(frame.RROW, 2) + STR(frame.RCOL, 2) +
+        con.SAVESCREEN(frame.RROW, frame.RCOL, frame.RROW + kHeight - 1, frame.RCOL + kWidth - 1);
+}
+
+template <class Change>
+void move(Runtime& rt, SelectionFrame& frame, Change change) {
+    PUTBACKPAN(rt.con, frame);
+    change(frame);
+    keep_cells_under(rt.con, frame);
+    draw_selection_frame(rt.con, frame, rt.settings.MONO ? kFrameSteady : kFrameFlashing);
+}
+
+}  // namespace
+
+std::string PUTBACKPAN(Console& con, SelectionFrame& frame) {
+    if (frame.L_PAN.size() < 4) return "";
+    frame.RROW = number_in(std::string_view(frame.L_PAN).substr(0, 2));
+    frame.RCOL = number_in(std::string_view(frame.L_PAN).substr(2, 2));
+    con.RESTSCREEN(frame.RROW, frame.RCOL, frame.RROW + kHeight - 1, frame.RCOL + kWidth - 1,
+                   std::string_view(frame.L_PAN).substr(4));
+    return "";
+}
+
+void draw_selection_frame(Console& con, const SelectionFrame& frame, std::string_view colour) {
+    con.SETCOLOR(colour);
+    con.box(frame.RROW, frame.RCOL, frame.RROW + kHeight - 1, frame.RCOL + kWidth - 1,
+            frames::kSingle);
+    con.SETCOLOR("");
+}
+
+void place_selection_frame(Console& con, SelectionFrame& frame, int attribute,
+                           std::string_view colour) {
+    PUTBACKPAN(con, frame);
+    const int a = attribute & 0x7f;
+    frame.RROW = a / 16 + 1;
+    frame.RCOL = a % 16 * kStep;
+    keep_cells_under(con, frame);
+    draw_selection_frame(con, frame, colour);
+}
+
+void CTRLRT(Runtime& rt, SelectionFrame& frame) {
+    move(rt, frame, [](SelectionFrame& f) { f.RCOL = f.RCOL == kLastCol ? 0 : f.RCOL + kStep; });
+}
+
+void CTRLLT(Runtime& rt, SelectionFrame& frame) {
+    move(rt, frame, [](SelectionFrame& f) { f.RCOL = f.RCOL > 0 ? f.RCOL - kStep : kLastCol; });
+}
+
+void CTRLDN(Runtime& rt, SelectionFrame& frame) {
+    move(rt, frame, [](SelectionFrame& f) { f.RROW = f.RROW == kLastRow ? 1 : f.RROW + 1; });
+}
+
+void CTRLUP(Runtime& rt, SelectionFrame& frame) {
+    move(rt, frame, [](SelectionFrame& f) { f.RROW = f.RROW == 1 ? kLastRow : f.RROW - 1; });
+}
+
+bool move_selection_frame(Runtime& rt, SelectionFrame& frame, int key) {
+    switch (key) {
+        case key::kRight:
+            CTRLRT(rt, frame);
+            return true;
+        case key::kLeft:
+            CTRLLT(rt, frame);
+            return true;
+        case key::kDown:
+            CTRLDN(rt, frame);
+            return true;
+        case key::kUp:
+            CTRLUP(rt, frame);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace tipsmith

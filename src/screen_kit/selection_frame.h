@@ -1,0 +1,62 @@
+#pragma once
+// The selection frame: a 3 x 5 single-line frame that moves over the
+// colour-code grid (8 rows x 16 columns of samples, rows 2 to 9) with
+// wrap-around, keeping the cells under it so that they come back when it
+// moves. Its position stands for an attribute: background RROW - 1,
+// foreground RCOL / 4.
+//
+// The editor that uses the frame owns a SelectionFrame (its RROW, RCOL and
+// L_PAN); these procedures read and write it. Between moves exactly one
+// frame is on the screen and L_PAN holds the cells under it.
+#include <string>
+#include <string_view>
+
+#include "platform/console/console.h"
+#include "runtime/runtime.h"
+
+namespace tipsmith {
+
+// The frame while the user chooses in the grid, and while the grid is not
+// active (a single-line frame, frames::kSingle).
+constexpr std::string_view kFrameFlashing = "W+*/N";
+constexpr std::string_view kFrameSteady = "W/N";
+
+struct SelectionFrame {
+    int RROW = 1;       // top row, 1 to 8
+    int RCOL = 0;       // left column, 0 to 60 in steps of 4
+    std::string L_PAN;  // STR(RROW, 2) + STR(RCOL, 2) + the 3 x 5 cells under the frame;
+                        // empty before the frame is first drawn
+
+    // The attribute the position stands for: (RROW - 1) * 16 + RCOL / 4.
+    int attribute() const { return (RROW - 1) * 16 + RCOL / 4; }
+};
+
+// Reads RROW and RCOL back from L_PAN and puts the saved cells back, which
+// removes the frame. Nothing happens while L_PAN is empty. Returns "".
+std::string PUTBACKPAN(Console& con, SelectionFrame& frame);
+
+// Puts the frame on attribute `attribute` (0 to 127; the blink bit and
+// anything above are dropped): the old frame removed, RROW and RCOL set from
+// the attribute, L_PAN filled from the screen, the frame drawn in `colour`,
+// then the console's default colours set.
+void place_selection_frame(Console& con, SelectionFrame& frame, int attribute,
+                           std::string_view colour);
+
+// Draws the frame again where it stands, in `colour` (kFrameFlashing or
+// kFrameSteady), then sets the console's default colours. L_PAN is kept.
+void draw_selection_frame(Console& con, const SelectionFrame& frame, std::string_view colour);
+
+// One move of the frame, with wrap-around at the grid's edges: right from
+// column 60 to 0, left from 0 to 60, down from row 8 to 1, up from 1 to 8.
+// The frame is drawn flashing (W+*/N; W/N under MONO), then the console's
+// default colours are set.
+void CTRLRT(Runtime& rt, SelectionFrame& frame);
+void CTRLLT(Runtime& rt, SelectionFrame& frame);
+void CTRLDN(Runtime& rt, SelectionFrame& frame);
+void CTRLUP(Runtime& rt, SelectionFrame& frame);
+
+// The move for an arrow key (4 Right, 19 Left, 24 Down, 5 Up); false, with
+// nothing done, for any other key.
+bool move_selection_frame(Runtime& rt, SelectionFrame& frame, int key);
+
+}  // namespace tipsmith
