@@ -74,6 +74,15 @@ class UpdatingBox {
     SavedRect under_;
 };
 
+// Under MONO, HELP_ATTR and HELP_COL take the monochrome palette.
+void apply_mono(Runtime& rt) {
+    if (!rt.settings.MONO) return;
+    for (int slot = 0; slot < 7; ++slot) {
+        rt.display.HELP_ATTR[slot] = kMonoPalette[slot];
+        rt.display.HELP_COL[slot] = NOTOCHAR(kMonoPalette[slot]);
+    }
+}
+
 bool is_heading_shape(std::string_view text) {
     return text.size() >= kTagLength && text[0] == '#' && text[2] == '$' && text[4] == '$';
 }
@@ -192,18 +201,31 @@ bool retag_help_dat(Runtime& rt) {
     return rewritten;
 }
 
+bool save_palette(Runtime& rt) {
+    ProcScope proc(rt, "DISKATTRIB");
+    std::array<std::uint8_t, 7> slots{};
+    for (int slot = 0; slot < 7; ++slot)
+        slots[slot] = static_cast<std::uint8_t>(rt.display.HELP_ATTR[slot] & 0xff);
+    const std::string bytes = palette_bytes(slots);
+    // Replaced whole through a file built beside it: a crash keeps the old
+    // palette. A palette that did not reach the file changes nothing else:
+    // re-tagging HELP.DAT to a help-body colour the file does not hold would
+    // be undone, with the cells of both colours merged, at the next load.
+    if (!MEMOWRIT(palette_name(rt), bytes + kEndMark)) return false;
+    derive_display_state(rt, bytes);
+    retag_help_dat(rt);
+    apply_mono(rt);
+    return true;
+}
+
 void DISKATTRIB(Runtime& rt, RW rw, bool builtin) {
+    if (rw == RW::kWrite) {
+        save_palette(rt);
+        return;
+    }
     ProcScope proc(rt, "DISKATTRIB");
     std::string bytes;
-    const bool save = rw == RW::kWrite;
-    if (save) {
-        std::array<std::uint8_t, 7> slots{};
-        for (int slot = 0; slot < 7; ++slot)
-            slots[slot] = static_cast<std::uint8_t>(rt.display.HELP_ATTR[slot] & 0xff);
-        bytes = palette_bytes(slots);
-        // Replaced whole through a file built beside it: a crash keeps the old palette.
-        MEMOWRIT(palette_name(rt), bytes + kEndMark);
-    } else if (builtin) {
+    if (builtin) {
         bytes = palette_bytes(kBuiltinPalette);
     } else if (FILE(palette_name(rt))) {
         bytes = read_palette_file(rt);
@@ -217,14 +239,8 @@ void DISKATTRIB(Runtime& rt, RW rw, bool builtin) {
     // the developer's HELP.DAT to it would hand cells they painted in the
     // built-in help-body colour to their own default when their palette
     // comes back.
-    if (save || !builtin) retag_help_dat(rt);
-
-    if (rt.settings.MONO) {
-        for (int slot = 0; slot < 7; ++slot) {
-            rt.display.HELP_ATTR[slot] = kMonoPalette[slot];
-            rt.display.HELP_COL[slot] = NOTOCHAR(kMonoPalette[slot]);
-        }
-    }
+    if (!builtin) retag_help_dat(rt);
+    apply_mono(rt);
 }
 
 }  // namespace tipsmith

@@ -36,8 +36,13 @@ enum class RW { kRead, kWrite };
 // HELP.DAT was tagged with, HELP.DAT is re-tagged (retag_help_dat). Under
 // MONO, HELP_ATTR and HELP_COL then take the monochrome palette while
 // DEF_ATTR and HEAD_TAG keep the file's help-body attribute. A palette file
-// that cannot be written is not reported.
+// that cannot be written is not reported (see save_palette).
 void DISKATTRIB(Runtime& rt, RW rw, bool builtin = false);
+
+// DISKATTRIB(rt, RW::kWrite) telling whether palette.hlp was written. When it was
+// not (a read-only directory, a full disk), nothing else changes: the
+// display state stays as it was and HELP.DAT is not re-tagged.
+bool save_palette(Runtime& rt);
 
 // The re-tagging pass: when the first topic heading of HPATH + "help.dat"
 // does not begin with rt.display.HEAD_TAG, every cell from that heading on

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,25 @@ TEST_F(Retag, SavingAPaletteRetagsAndTheBuiltinLoadDoesNot) {
     DISKATTRIB(d.rt, RW::kRead, true);  // the program's own help: 126
     EXPECT_EQ(d.records("HELP.DAT")[6], coloured("plain", "", "", 47));
     EXPECT_EQ(d.records("HELP.DAT")[4], coloured("paint", bytes({31, 31, -2, -2, 47}), "", 47));
+}
+
+TEST_F(Retag, APaletteThatCannotBeWrittenChangesNothingElse) {
+    DISKATTRIB(d.rt, RW::kRead);
+    const DisplayState state = d.rt.display;
+    std::filesystem::remove(d.path("palette.hlp"));
+    std::filesystem::create_directory(d.path("palette.hlp"));  // cannot be replaced by a file
+    d.rt.display.HELP_ATTR = attrs({113, 94, 127, 111, 63, 47, 7});
+    EXPECT_FALSE(save_palette(d.rt));
+    EXPECT_EQ(d.records("HELP.DAT"), before);
+    EXPECT_EQ(d.rt.display.HELP_ATTR, attrs({113, 94, 127, 111, 63, 47, 7}));
+    EXPECT_EQ(d.rt.display.HELP_COL, state.HELP_COL);
+    EXPECT_EQ(d.rt.display.DEF_ATTR, 126);
+    EXPECT_EQ(d.rt.display.HEAD_TAG, state.HEAD_TAG);
+
+    std::filesystem::remove(d.path("palette.hlp"));
+    EXPECT_TRUE(save_palette(d.rt));
+    EXPECT_EQ(d.read("palette.hlp"), bytes({113, 94, 127, 111, 63, 47, 7, 26}));
+    EXPECT_EQ(d.records("HELP.DAT")[6], coloured("plain", "", "", 47));
 }
 
 TEST_F(Retag, BackAndForthKeepsThePaintedCells) {
