@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "cells/number_text.h"
-#include "platform/console/system_error.h"
+#include "platform/tables/number_text.h"
+#include "platform/system_error.h"
 #include "platform/tables/memory_file.h"
+#include "screen_kit/colour_pair.h"
 
 namespace tipsmith {
 
@@ -14,9 +15,7 @@ constexpr std::string_view kRainbow = "RAINBOW";
 constexpr std::string_view kTitle = " COLOUR CODES ";
 constexpr int kTitleCol = 24;
 
-std::string_view title_colour(const Runtime& rt) {
-    return rt.settings.MONO ? "W/N" : "GR+/B";
-}
+constexpr ColourPair kTitleColour{"GR+/B", "W/N"};
 
 // RAINBOW from the cache; "" when there is no usable one.
 std::string cached_rainbow() {
@@ -43,7 +42,7 @@ void draw_numbers(Console& con) {
 void MAKERAINBO(Runtime& rt) {
     ProcScope proc(rt, "MAKERAINBO");
     Console& con = rt.con;
-    con.SETCOLOR(title_colour(rt));
+    con.SETCOLOR(kTitleColour.pick(rt));
     con.say(kGridTop, kGridLeft, std::string(kGridRight + 1, '\xCD'));
     con.say(kGridTop, kTitleCol, kTitle);
     con.set_cursor_pos(kGridTop + 1, kGridLeft);
@@ -62,7 +61,7 @@ void MAKERAINBO(Runtime& rt) {
     } catch (const SystemError&) {
         // Not kept: drawn again next time.
     }
-    con.SETCOLOR(title_colour(rt));
+    con.SETCOLOR(kTitleColour.pick(rt));
 }
 
 void DEFAULTCOL(Runtime& rt, SelectionFrame& frame) {

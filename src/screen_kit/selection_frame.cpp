@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "cells/number_text.h"
+#include "platform/tables/number_text.h"
 #include "platform/console/keys.h"
 #include "screen_kit/frames.h"
 

@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include "cells/screen_primitives.h"
+#include "colours/defaults_editor.h"
 #include "helpdb/compiler.h"
 #include "helpdb/help_dat.h"
 #include "helpdb/text_writer.h"
@@ -105,8 +106,7 @@ MainMenu::After MainMenu::option_set_defaults() {
         !ask(1, "BE SURE TO HAVE BACKED UP YOUR OLD HELP.DAT - Proceed (Y/-)", true))
         return kKeep;
     SavedRect screen(rt_.con);
-    // SETDEFS is not built yet.
-    not_available();
+    SETDEFS(rt_);
     return kClear;
 }
 

@@ -195,10 +195,14 @@ TEST_F(Menu, PathDirectoryHoldsTheHelpFiles) {
     EXPECT_EQ(creating.at(23, 22).attr, 0xBF);  // W+*/BG
 }
 
-TEST_F(Menu, PlaceholdersSayTheyAreNotThere) {
-    run({kDown, kEnter, ' ', 'q'});  // option 2
-    EXPECT_EQ(at_key(2).text(12, 30, 17), "Not available yet");
+TEST_F(Menu, OptionTwoWithoutHelpDatRunsTheDefaultsEditorAndPutsTheMenuBack) {
+    run({kDown, kEnter, kEsc, 'q'});
+    EXPECT_EQ(at_key(2).text(11, 2, 20), " to select, <F3> swi");  // the editor, unasked
+    EXPECT_EQ(at_key(2).text(1, 24, 14), " COLOUR CODES ");
+    EXPECT_TRUE(backend.tones.empty());
+    EXPECT_TRUE(at_key(3).cells == at_key(1).cells);
     EXPECT_EQ(highlighted().back(), 2);
+    EXPECT_TRUE(exists("COLPAD.HLP"));
 }
 
 TEST_F(Menu, OwnHelpOpensOnItsContextKeyAndKeepsThePath) {
