@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/tables/number_text.h"
 #include "platform/system_error.h"
 #include "platform/tables/memory_file.h"
+#include "platform/tables/number_text.h"
 #include "screen_kit/colour_pair.h"
 
 namespace tipsmith {

@@ -99,8 +99,9 @@ void DefaultsEditor::draw_example() {
 std::string DefaultsEditor::DRAWOPTBOX() {
     Console& con = rt_.con;
     const std::string old = con.SETCOLOR("N+/N");
-    con.box(0, kPanelLeft, kPanelBottom, kPanelRight, rt_.OPTBOX);
-    for (int row = 2; row <= kPanelBottom; row += 2) con.say(row, kLabelCol, rt_.OPTLINE);
+    con.box(0, kPanelLeft, kPanelBottom, kPanelRight, frames::option_box(rt_.settings.MONO));
+    for (int row = 2; row <= kPanelBottom; row += 2)
+        con.say(row, kLabelCol, frames::option_line(rt_.settings.MONO));
     con.SETCOLOR(old);
     return "";
 }
@@ -247,7 +248,7 @@ void DefaultsEditor::open_dialog_box() {
     Console& con = rt_.con;
     L_BUFF = con.SAVESCREEN(kBoxTop, kBoxLeft, kBoxBottom, kBoxRight);
     con.SETCOLOR(kDialog.pick(rt_));
-    con.box(kBoxTop, kBoxLeft, kBoxBottom, kBoxRight, rt_.OPTBOX + " ");
+    con.box(kBoxTop, kBoxLeft, kBoxBottom, kBoxRight, frames::option_box(rt_.settings.MONO) + " ");
 }
 
 void DefaultsEditor::close_dialog_box() {

@@ -54,8 +54,6 @@ struct Defaults : ::testing::Test {
     Runtime rt{con, areas};
 
     Defaults() {
-        rt.OPTBOX = std::string(8, '\xDB');
-        rt.OPTLINE = std::string(14, '\xDB');
         for (int s = 0; s < 7; ++s) rt.display.HELP_ATTR[s] = kBuiltin[s];
     }
 
