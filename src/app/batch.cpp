@@ -167,6 +167,9 @@ int batch_compile(const std::vector<std::string>& args, std::ostream& err, bool 
         if (reading.utf8) err << "tipsmith: " << b.file("HELP.TXT") << " read as UTF-8\n";
         for (const ReadNotice& n : reading.notices)
             err << "tipsmith: warning: " << describe(n) << "\n";
+        if (reading.no_topic)
+            err << "tipsmith: warning: no topic heading (a line beginning \"#$$\") found in "
+                << b.file("HELP.TXT") << "\n";
         if (!refused.empty()) {
             err << "tipsmith: " << refused << "; " << b.file("HELP.DAT") << " not changed\n";
             return 1;
@@ -200,6 +203,10 @@ int batch_rewrite(const std::vector<std::string>& args, std::ostream& err, bool 
             return 1;
         for (const LineNotice& n : result.notices)
             err << "tipsmith: warning: " << describe(n) << "\n";
+        if (result.left_out > 0)
+            err << "tipsmith: " << result.left_out << (result.left_out == 1 ? " line" : " lines")
+                << " before the first topic heading left out of " << b.file("HELP.TXT")
+                << " (kept in help.bak)\n";
         if (result.utf8) err << "tipsmith: " << b.file("HELP.TXT") << " written as UTF-8\n";
         return b.failed() ? 1 : 0;
     });

@@ -54,7 +54,26 @@ struct HelpText {
     std::string_view line(long i) const { return kept[static_cast<std::size_t>(i)]; }
 };
 
-void read_help_text(HelpText& t) {
+// Whether columns 73 to 150 of a line that reaches past column 72 are codes
+// as the rewrite writes them: print codes of blanks and "/", and a colour
+// code of whole runs (an attribute, then a count of 1 to 72) that covers at
+// most the 72 cells, or is cut at 36 runs.
+bool holds_codes(std::string_view line) {
+    for (char c : columns(line, kPrintcodesColumn, kPrintcodesWidth))
+        if (c != ' ' && c != '/') return false;
+    std::string_view hue = columns(line, kHueColumn, kHueWidth);
+    while (!hue.empty() && hue.back() == ' ') hue.remove_suffix(1);
+    if (hue.size() % 2 != 0) return false;
+    int cells = 0;
+    for (std::size_t i = 1; i < hue.size(); i += 2) {
+        const int count = static_cast<unsigned char>(hue[i]) - 32;
+        if (count < 1 || count > kLineCells) return false;
+        cells += count;
+    }
+    return cells <= kLineCells;
+}
+
+void read_help_text(HelpText& t, std::vector<ReadNotice>& past_72) {
     t.kept.reserve(4096);
     std::string_view line;
     long topic_start = 0;
@@ -62,6 +81,8 @@ void read_help_text(HelpText& t) {
     while (t.reader.next(line)) {
         ++t.lines;
         if (t.lines <= kIndexNumberLimit) t.kept.push_back(line);
+        if (line.size() > static_cast<std::size_t>(kLineCells) && !holds_codes(line))
+            past_72.push_back({t.lines, ReadNotice::kTextInCodes});
         if (is_topic_line(line)) {
             ++t.topics;
             if (t.topics == kTopicLimit + 1) t.topic_over_limit_line = t.lines;
@@ -199,8 +220,15 @@ std::string MAKEHELP(Runtime& rt, const Progress& progress, TextReading* reading
     rt.areas.close_all();
     const std::string& hpath = rt.settings.HPATH;
     HelpText text(resolve_path(hpath + "help.txt"), rt.settings.CHARSET);
-    read_help_text(text);
-    if (reading != nullptr) *reading = text.reader.reading();
+    std::vector<ReadNotice> past_72;
+    read_help_text(text, past_72);
+    if (reading != nullptr) {
+        *reading = text.reader.reading();
+        reading->notices.insert(reading->notices.end(), past_72.begin(), past_72.end());
+        std::stable_sort(reading->notices.begin(), reading->notices.end(),
+                         [](const ReadNotice& a, const ReadNotice& b) { return a.line < b.line; });
+        reading->no_topic = text.topics == 0;
+    }
     if (std::string why = refusal(text); !why.empty()) return why;
 
     std::vector<std::string> index = index_records(text);

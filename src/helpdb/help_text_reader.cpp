@@ -114,6 +114,15 @@ bool HelpTextReader::next(std::string_view& line) {
     } else {
         line = bytes.substr(0, kHelpTextLine);
     }
+    // A line is cut when what lies past column 150 is more than blanks.
+    std::size_t past = kHelpTextLine;
+    if (reading_.utf8) {
+        std::size_t chars = 0;
+        for (past = 0; past < bytes.size(); ++past)
+            if ((bytes[past] & 0xC0) != 0x80 && chars++ == kHelpTextLine) break;
+    }
+    if (past < bytes.size() && bytes.find_first_not_of(' ', past) != std::string_view::npos)
+        reading_.notices.push_back({lines_ + 1, ReadNotice::kLineCut});
     if (p == end || *p == '\x1a') {
         done_ = true;
         if (!any) return false;

@@ -30,6 +30,8 @@ struct ReadNotice {
     enum Kind {
         kNoCp437Form,  // characters that code page 437 does not have
         kNotUtf8,      // bytes that are not UTF-8
+        kLineCut,      // longer than 150 columns: the rest is dropped
+        kTextInCodes,  // text past column 72 that is no print code and colour code
     };
     long line = 0;  // in HELP.TXT, from 1
     Kind kind = kNoCp437Form;
@@ -39,6 +41,7 @@ struct ReadNotice {
 struct TextReading {
     bool utf8 = false;
     std::vector<ReadNotice> notices;  // in line order
+    bool no_topic = false;            // no topic heading found (set by the compile)
 };
 
 class HelpTextReader {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <cerrno>
 #include <string_view>
@@ -144,12 +145,20 @@ RewriteResult write_help_text(Runtime& rt, const Progress& progress) {
             first = r;
     }
     const long total = first > 0 ? count - first + 1 : 0;
+    RewriteResult result;
+    if (first > 1) {
+        // Record 1 holds the numbers of pages and topics; the page list and
+        // the topic entries come before the lines that precede the first heading.
+        const std::string numbers(db.read(1).substr(text.offset, 8));
+        const long pages = std::atol(numbers.substr(0, 4).c_str());
+        const long topics = std::atol(numbers.substr(4, 4).c_str());
+        result.left_out = std::max(0L, first - 1 - ((pages + 2) / 19 + 1 + topics));
+    }
     if (progress) progress(0, total);
 
     const std::string txt_path = resolve_path(hpath + "HELP.TXT");
     const TextForm form = file_text_form(txt_path, rt.settings.CHARSET);
     BesideText out(txt_path);
-    RewriteResult result;
     result.utf8 = form.utf8;
     if (form.bom) out.add(kUtf8Bom);
     std::string encoded;
@@ -272,15 +281,27 @@ std::string describe(const ReadNotice& notice) {
             return where + "characters not in code page 437, read as \"?\"";
         case ReadNotice::kNotUtf8:
             return where + "bytes that are not UTF-8, read as \"?\"";
+        case ReadNotice::kLineCut:
+            return where + "longer than 150 columns, cut there";
+        case ReadNotice::kTextInCodes:
+            return where +
+                   "text past column 72 runs into the print and colour codes and is not shown";
     }
     return where;
 }
 
 std::string status_summary(const TextReading& reading, int width) {
-    if (reading.notices.empty()) return "";
+    if (reading.notices.empty())
+        return reading.no_topic ? "No topic heading (#$$ line) found in HELP.TXT" : "";
     std::vector<long> lines;
-    for (const ReadNotice& n : reading.notices) lines.push_back(n.line);
-    return line_list("Characters read as \"?\", lines", lines, width);
+    bool only_charset = true;
+    for (const ReadNotice& n : reading.notices) {
+        lines.push_back(n.line);
+        only_charset =
+            only_charset && (n.kind == ReadNotice::kNoCp437Form || n.kind == ReadNotice::kNotUtf8);
+    }
+    return line_list(only_charset ? "Characters read as \"?\", lines" : "HELP.TXT lines to check:",
+                     lines, width);
 }
 
 }  // namespace tipsmith

@@ -27,6 +27,9 @@ struct RewriteResult {
     long lines = 0;  // lines written
     std::vector<LineNotice> notices;
     bool utf8 = false;  // HELP.TXT written in UTF-8
+    // Lines before the first topic heading, which the new text leaves out
+    // (they stay in help.bak).
+    long left_out = 0;
 };
 
 // Writes HPATH + "help.txt" from HPATH + "help.dat": every record from the

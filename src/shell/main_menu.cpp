@@ -201,6 +201,11 @@ MainMenu::After MainMenu::option_rewrite_text() {
     if (const std::string lost = status_summary(result); !lost.empty()) {
         rt_.con.SETCOLOR(kErrorColour.pick(rt_));
         rt_.con.say(kStatusRow, 1, lost);
+    } else if (result.left_out > 0) {
+        // Lines before the first heading are not written back; help.bak keeps them.
+        rt_.con.say(kStatusRow, 1,
+                    "Rewritten; " + std::to_string(result.left_out) +
+                        " lines before the first topic left out (in help.bak)");
     } else if (result.utf8) {
         rt_.con.say(kStatusRow, 1, "HELP.TXT rewritten in UTF-8.  Press <Spacebar> to continue.");
     } else {

@@ -245,5 +245,33 @@ TEST(BatchCompile, SaysWhenHelpTxtIsReadAsUTF8AndNamesLinesWithQuestionMarks) {
               coloured("#$$Gr\xC3\xB6\xC3\x9F").substr(1, 16));
 }
 
+// The compile names the lines that lose something and keeps its results; the
+// rewrite counts the lines before the first heading it leaves out.
+TEST(BatchCompile, NamesLinesThatLoseTextAndSaysWhenThereIsNoTopic) {
+    HelpDir d;
+    Batch b(d);
+    const std::string long_text =
+        "This sentence was typed on and on past the seventy-second column";
+    const std::string written =
+        pad("A written line", 72) + pad("/", 6) + "~h";  // codes, as written
+    d.write("HELP.TXT", "before\r\n#$$Topic\r\n" + pad(long_text, 90) + "tail\r\n" + written +
+                            "\r\n" + std::string(160, 'x') + "\r\n");
+    EXPECT_EQ(b.compile(), 0);
+    EXPECT_EQ(b.err.str(),
+              "tipsmith: warning: HELP.TXT line 3: text past column 72 runs into the print and "
+              "colour codes and is not shown\n"
+              "tipsmith: warning: HELP.TXT line 5: longer than 150 columns, cut there\n"
+              "tipsmith: warning: HELP.TXT line 5: text past column 72 runs into the print and "
+              "colour codes and is not shown\n");
+    EXPECT_EQ(b.rewrite(), 0);
+    EXPECT_NE(b.err.str().find("tipsmith: 1 line before the first topic heading left out of "),
+              std::string::npos)
+        << b.err.str();
+
+    d.write("HELP.TXT", "no heading at all\r\n");
+    EXPECT_EQ(b.compile(), 0);
+    EXPECT_NE(b.err.str().find("warning: no topic heading"), std::string::npos) << b.err.str();
+}
+
 }  // namespace
 }  // namespace tipsmith

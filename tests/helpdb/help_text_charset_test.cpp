@@ -233,7 +233,7 @@ TEST(HelpTextReader, ReadsUTF8IntoCodePage437ColumnsByCharacter) {
              return s;
          }(),
          {std::string(150, '\x82')},
-         {}},
+         {{1, ReadNotice::kLineCut}}},  // 150 characters kept, the rest named as cut
         {"ok\r\nbad \xFF here\r\n€ and \xC3\r\n",
          {"ok", "bad ? here", "? and ?"},
          {{2, ReadNotice::kNotUtf8}, {3, ReadNotice::kNoCp437Form}, {3, ReadNotice::kNotUtf8}}},
