@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "capture_fixtures.h"
 #include "helpdb/help_dat.h"
 #include "helpdb/help_dir.h"
 #include "helpdb/hue_code.h"
@@ -23,21 +24,7 @@ using testing::pad;
 
 constexpr char kDef = 126;
 
-// Three topics; no lines before the first heading, so with ST_REC 1 and
-// three topic entries line i (from 0) of the text is record 5 + i.
-const std::vector<std::string> kBase = {"#$$Alpha                              ka",
-                                        "a1",
-                                        "a2",
-                                        "a3",
-                                        "a4",
-                                        "a5",
-                                        "#$$Beta                               kb",
-                                        "b1",
-                                        "b2",
-                                        "b3",
-                                        "#$$Gamma                              kc",
-                                        "c1",
-                                        "c2"};
+const std::vector<std::string>& kBase = testing::kThreeTopics;
 constexpr long kFirstLine = 5;
 
 struct Cell {

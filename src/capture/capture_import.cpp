@@ -1,0 +1,266 @@
+#include "capture/capture_import.h"
+
+#include <string>
+#include <vector>
+
+#include "capture/capture_list.h"
+#include "capture/cell_editor.h"
+#include "capture/margins_dialog.h"
+#include "capture/panel.h"
+#include "capture/panel_insertion.h"
+#include "platform/console/keys.h"
+#include "platform/tables/file_names.h"
+#include "platform/tables/work_areas.h"
+#include "screen_kit/colour_pair.h"
+#include "screen_kit/frames.h"
+#include "screen_kit/title_strips.h"
+#include "screen_kit/window_effects.h"
+
+namespace tipsmith {
+
+namespace {
+
+constexpr ColourPair kWorking{"GR+/R", "W/N"};
+constexpr ColourPair kWorkingText{"GR+*/R", "W*/N"};
+
+constexpr int kListStrip = 1, kMoveStrip = 2, kCellStrip = 3, kLineStrip = 4;
+constexpr std::size_t kRowBytes = 2 * kCols;
+
+// The key legends when the title image was not loaded (a monochrome display
+// or no tipsmith.bin): one plain line on row 24 for each state.
+std::string plain_strip(int k) {
+    static const char* const kTexts[] = {
+        "Up Down PgUp PgDn A-Z highlight   Enter place   Del delete   Esc leave",
+        "Arrows move   Alt-H rows   Alt-V columns   Alt-E cells   Enter insert   Esc list",
+        "Arrows move   4 6 8 2 colours   Alt-F blink   F6 paint   keys type   Esc done",
+        "Arrows move the line   Ins insert   Del delete   Enter insert   Esc hide the line",
+    };
+    std::string text = kTexts[k - 1];
+    text.resize(kCols, ' ');
+    std::string cells;
+    for (int i = 0; i < kCols; ++i) cells += {' ', '\x07'};
+    for (char c : text) cells += {c, '\x07'};
+    return cells;
+}
+
+class ImportScreen {
+  public:
+    ImportScreen(Runtime& rt, ImportWindow& w, const std::string& OPENSCREEN)
+        : rt_(rt), con_(rt.con), w_(w), OPENSCREEN_(OPENSCREEN) {}
+
+    void run();
+
+  private:
+    Table* help() { return rt_.areas.table("HELP"); }
+    void strip(int k);
+    bool place();
+    void margins();
+    void insert();
+    void leave();
+
+    Runtime& rt_;
+    Console& con_;
+    ImportWindow& w_;
+    const std::string& OPENSCREEN_;
+
+    long HOLD_REC = 0;
+    std::vector<std::string> CAPFILES;
+    std::vector<CaptureRecord> captures_;
+    int CHOICE = 1;
+    std::string EDSCR_SAVE;
+    std::string BOT2LINES;
+    Panel panel_;
+    int LMARG = 0, TMARG = 1, BMARG = 0;
+    int area_ = 0;  // the capture table's work area
+};
+
+void ImportScreen::strip(int k) {
+    BOT2LINES = title_strip(OPENSCREEN_, k);
+    if (BOT2LINES.size() != 2 * kRowBytes) BOT2LINES = plain_strip(k);
+    con_.RESTSCREEN(23, 0, 24, kCols - 1, BOT2LINES);
+}
+
+void ImportScreen::run() {
+    Table* h = help();
+    if (h == nullptr) return;
+    if (!w_.AT_TOP) {
+        h->SKIP(-(w_.BOTTOM - w_.TOP - 5));
+        w_.AT_TOP = true;
+    }
+    HOLD_REC = h->RECNO();
+
+    const std::string HPATH = rt_.settings.HPATH;
+    if (!FILE(HPATH + "CAPTURES.DBF")) {
+        FLASH(rt_, "No captured screens found");
+        return;
+    }
+    area_ = rt_.areas.select_free();
+    bool damaged = false;
+    const bool opened = rt_.guarded([&] {
+        try {
+            rt_.areas.USE(HPATH + "captures", "CAPTURES");
+        } catch (const SystemError& e) {
+            if (e.cls != ErrorClass::Db) throw;
+            damaged = true;
+        }
+    });
+    if (!opened || damaged) {
+        if (damaged) FLASH(rt_, "CAPTURES.DBF is damaged");
+        leave();
+        return;
+    }
+    captures_ = read_captures(rt_.areas.current());
+    if (captures_.empty()) {
+        FLASH(rt_, "No screen capture files found");
+        leave();
+        return;
+    }
+    for (const CaptureRecord& c : captures_) CAPFILES.push_back(c.SUBJECT);
+    if (w_.PLACEFK) w_.PLACEFK(true);
+    EDSCR_SAVE = con_.SAVESCREEN();
+
+    for (;;) {
+        rt_.areas.select(area_);
+        strip(kListStrip);
+        const int chosen = capture_list(rt_, CAPFILES, CHOICE, BOT2LINES);
+        con_.RESTSCREEN(0, 0, kRows - 1, kCols - 1, EDSCR_SAVE);
+        rt_.areas.select("HELP");
+        if (chosen == 0) {
+            if (Table* t = help()) t->GOTO(HOLD_REC);
+            break;
+        }
+        CHOICE = chosen;
+        const CaptureRecord& c = captures_[static_cast<std::size_t>(chosen - 1)];
+        panel_ = Panel::place(c.DEPTH, c.WIDTH, c.IMAGE);
+        if (panel_.empty()) {
+            FLASH(rt_, "This capture holds no cells");
+            continue;
+        }
+        const bool confirmed = place();
+        con_.RESTSCREEN(0, 0, kRows - 1, kCols - 1, EDSCR_SAVE);
+        if (confirmed && LMARG != 0) {
+            insert();
+            break;
+        }
+    }
+    leave();
+}
+
+// The placement; true when it ended in the margins dialog.
+bool ImportScreen::place() {
+    Panel& p = panel_;
+    LMARG = 0;
+    strip(kMoveStrip);
+    for (;;) {
+        con_.RESTSCREEN(p.BT, p.BL, p.BB, p.BR, p.BINFILE());
+        if (p.H > 0) {
+            for (int c = p.BL; c <= p.BR; ++c)
+                con_.say(p.H, c, "\xB0", con_.screen().cells[p.H][c].attr);
+        } else if (p.V > 0) {
+            for (int r = p.BT; r <= p.BB; ++r)
+                con_.say(r, p.V, "\xB0", con_.screen().cells[r][p.V].attr);
+        }
+        const int key = con_.INKEY(0);
+        const bool row_line = p.H > 0, col_line = p.V > 0;
+        switch (key) {
+            case key::kLeft:
+            case key::kRight:
+                if (col_line)
+                    p.move_column_line(key == key::kLeft ? -1 : 1);
+                else if (!row_line)
+                    p.move(0, key == key::kLeft ? -1 : 1);
+                break;
+            case key::kUp:
+            case key::kDown:
+                if (row_line)
+                    p.move_row_line(key == key::kUp ? -1 : 1);
+                else if (!col_line)
+                    p.move(key == key::kUp ? -1 : 1, 0);
+                break;
+            case key::kAltH:
+                if (!row_line) p.show_row_line();
+                break;
+            case key::kAltV:
+                if (!col_line) p.show_column_line();
+                break;
+            case key::kAltE:
+                if (row_line || col_line) break;
+                strip(kCellStrip);
+                con_.RESTSCREEN(p.BT, p.BL, p.BB, p.BR, p.BINFILE());
+                GETNEWCHAR(con_, p);
+                con_.RESTSCREEN(p.BT, p.BL, p.BB, p.BR, p.BINFILE());
+                strip(kMoveStrip);
+                break;
+            case key::kIns:
+                if (row_line) p.insert_row();
+                if (col_line) p.insert_column();
+                break;
+            case key::kDel:
+                if (row_line) p.delete_row();
+                if (col_line) p.delete_column();
+                break;
+            case key::kEnter:
+                margins();
+                return true;
+            case key::kEsc:
+                if (!row_line && !col_line) return false;
+                p.hide_lines();
+                break;
+            default:
+                break;
+        }
+        // The legend follows whether a line is shown.
+        if (p.line_shown() != (row_line || col_line))
+            strip(p.line_shown() ? kLineStrip : kMoveStrip);
+        con_.RESTSCREEN(0, 0, 22, kCols - 1,
+                        std::string_view(EDSCR_SAVE).substr(0, 23 * kRowBytes));
+        con_.RESTSCREEN(23, 0, 24, kCols - 1, BOT2LINES);
+    }
+}
+
+void ImportScreen::margins() {
+    LMARG = panel_.BL;
+    if (!ask_margins(rt_, TMARG, BMARG)) LMARG = 0;
+    panel_.hide_lines();
+}
+
+void ImportScreen::insert() {
+    Table* h = help();
+    if (h == nullptr) return;
+    {
+        const std::string old = con_.SETCOLOR(kWorking.pick(rt_));
+        con_.box(3, 22, 7, 54, frames::kDoubleBox);
+        con_.SETCOLOR(kWorkingText.pick(rt_));
+        con_.say(5, 28, " Working... please wait");
+        con_.SETCOLOR(old);
+        con_.present();
+    }
+    InsertionResult result;
+    const PanelInsertion p{HOLD_REC, LMARG, TMARG, BMARG, panel_.BH_SAVE};
+    const bool done = rt_.guarded([&] { result = insert_panel(*h, p, rt_.display.DEF_ATTR); });
+    con_.RESTSCREEN(0, 0, kRows - 1, kCols - 1, EDSCR_SAVE);
+    if (!done) {
+        h->GOTO(HOLD_REC);
+        return;
+    }
+    if (!result.refusal.empty()) FLASH(rt_, result.refusal);
+}
+
+void ImportScreen::leave() {
+    if (area_ != 0) {
+        rt_.areas.select(area_);
+        rt_.areas.close();
+    }
+    rt_.areas.select("HELP");
+    if (w_.PLACEFK) w_.PLACEFK(false);
+    w_.AT_TOP = true;
+}
+
+}  // namespace
+
+void BRINGINCAP(Runtime& rt, ImportWindow& w, const std::string& OPENSCREEN) {
+    ProcScope scope(rt, "BRINGINCAP");
+    ImportScreen(rt, w, OPENSCREEN).run();
+}
+
+}  // namespace tipsmith
