@@ -8,12 +8,13 @@
 #include <iostream>
 
 #include "helpdb/compiler.h"
-#include "helpdb/help_dat.h"
 #include "helpdb/text_writer.h"
 #include "palette/palette.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
 #include "platform/system_error.h"
+#include "platform/tables/beside_file.h"
+#include "platform/tables/dbf_file.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
 #include "runtime/command_line.h"
@@ -55,12 +56,13 @@ class BatchErrors : public ErrorRouter {
     explicit BatchErrors(std::ostream& err) : err_(err) {}
     bool handle(const SystemError& e) override {
         if (!quiet) {
-            err_ << "tipsmith: " << error_text(e) << "\n";
-            failed = true;
+            err_ << "tipsmith: " << (warn_only ? "warning: " : "") << error_text(e) << "\n";
+            failed = failed || !warn_only;
         }
         return false;
     }
     bool failed = false;
+    bool warn_only = false;  // after the run's change: said, but the run has succeeded
     // Failures that neither count nor are said: what the step after them
     // meets again and reports.
     bool quiet = false;
@@ -120,14 +122,16 @@ class BatchRun {
 
     bool failed() const { return errors_.failed; }
 
-    // The palette as start-up loads it. When `tolerant`, a HELP.DAT that
-    // cannot be re-tagged is passed over: the compile replaces it, and says
-    // so itself when it cannot.
-    void load_palette(bool tolerant) {
-        errors_.quiet = tolerant;
-        DISKATTRIB(rt, RW::kRead, false);
-        errors_.quiet = false;
+    // Removes what killed runs left of the files the verbs write.
+    void remove_stale_temporaries() {
+        for (const char* name : {"HELP.DAT", "HELP.TXT", "help.bak", "palette.hlp"})
+            tables::remove_stale_beside(file(name));
     }
+
+    // Called once the run's change is in place: a failure from here on is
+    // reported as a warning and does not make the run fail (a retry would
+    // redo a change that was made).
+    void changed() { errors_.warn_only = true; }
 
   private:
     HeadlessBackend backend_;
@@ -149,6 +153,7 @@ int batch_compile(const std::vector<std::string>& args, std::ostream& err, bool 
     BatchRun b(args, err, terminal);
     return b.run([&] {
         Runtime& rt = b.rt;
+        b.remove_stale_temporaries();
         // Nothing is written (not even palette.hlp) when there is nothing to compile.
         if (is_directory(rt.settings.HPATH + "help.txt")) {
             err << "tipsmith: " << b.file("HELP.TXT") << " is a directory, not a help text file\n";
@@ -158,7 +163,9 @@ int batch_compile(const std::vector<std::string>& args, std::ostream& err, bool 
             err << "tipsmith: No help text file found: " << b.file("HELP.TXT") << "\n";
             return 1;
         }
-        b.load_palette(true);
+        // The old HELP.DAT is replaced whole, so it is not re-tagged first;
+        // the new one is built guarded and re-tagged.
+        read_palette(rt, false);
         std::string refused;
         TextReading reading;
         if (!rt.guarded(
@@ -174,16 +181,11 @@ int batch_compile(const std::vector<std::string>& args, std::ostream& err, bool 
             err << "tipsmith: " << refused << "; " << b.file("HELP.DAT") << " not changed\n";
             return 1;
         }
-        rt.areas.close_all();
-        if (!MIXHEAD(rt, "help.dat", true)) {
-            err << "tipsmith: could not set the guard byte of " << b.file("HELP.DAT") << "\n";
-            return 1;
-        }
-        // Option 3 loads the new topic index, and with it the palette, whose
-        // re-tagging pass may rewrite the new database (a first heading
-        // coloured in the text); the verb leaves the same file.
-        b.load_palette(false);
-        return b.failed() ? 1 : 0;
+        b.changed();
+        if (!read_palette(rt, true))
+            err << "tipsmith: warning: HELP.DAT compiled, but " << b.file("palette.hlp")
+                << " could not be written\n";
+        return 0;
     });
 }
 
@@ -191,16 +193,25 @@ int batch_rewrite(const std::vector<std::string>& args, std::ostream& err, bool 
     BatchRun b(args, err, terminal);
     return b.run([&] {
         Runtime& rt = b.rt;
+        b.remove_stale_temporaries();
         if (!FILE(rt.settings.HPATH + "help.dat")) {
             err << "tipsmith: File HELP.DAT not found: " << b.file("HELP.DAT")
                 << " (compile it first)\n";
             return 1;
         }
-        b.load_palette(false);
+        // HELP.DAT is held from here to the end: one that another process
+        // holds ends the run before anything is changed, and no other run
+        // can change it, HELP.TXT or help.bak meanwhile.
+        DbfFile db;
+        if (!rt.guarded([&] { db = DbfFile::open(b.file("HELP.DAT")); })) return 1;
+        read_palette(rt, false);
         RewriteResult result;
-        if (!rt.guarded(
-                [&] { result = write_help_text(rt, b.progress("Writing HELP.TXT record")); }))
+        if (!rt.guarded([&] {
+                retag_table(rt, db, false);
+                result = write_help_text(rt, db, b.progress("Writing HELP.TXT record"));
+            }))
             return 1;
+        b.changed();
         for (const LineNotice& n : result.notices)
             err << "tipsmith: warning: " << describe(n) << "\n";
         if (result.left_out > 0)
@@ -208,7 +219,8 @@ int batch_rewrite(const std::vector<std::string>& args, std::ostream& err, bool 
                 << " before the first topic heading left out of " << b.file("HELP.TXT")
                 << " (kept in help.bak)\n";
         if (result.utf8) err << "tipsmith: " << b.file("HELP.TXT") << " written as UTF-8\n";
-        return b.failed() ? 1 : 0;
+        rt.guarded([&] { db.close(); });
+        return 0;
     });
 }
 

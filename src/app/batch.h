@@ -10,13 +10,19 @@
 
 namespace tipsmith {
 
-// Loads the palette as start-up does (re-tagging an existing HELP.DAT when
-// the help-body attribute changed), compiles HPATH + "help.txt" into
-// HELP.DAT and guards it.
+// Both verbs first remove the temporaries that killed runs left of the help
+// files, and take what they need (HELP.DAT for exclusive use) before they
+// change anything: a run that fails has changed nothing, and a run that
+// changed its files exits 0 (a later trouble is a warning).
+//
+// Compiles HPATH + "help.txt" into a guarded HELP.DAT, re-tagged to the
+// palette as loading it would (the default palette.hlp is written when
+// there is none), leaving the file option 3 leaves.
 int run_compile(const std::vector<std::string>& args);
-// Loads the palette as start-up does and writes HPATH + "help.txt" from
-// HELP.DAT, the old text kept as help.bak; lines that lose colours or
-// characters are named on stderr.
+// Loads the palette as start-up does (re-tagging HELP.DAT when the help-body
+// attribute changed) and writes HPATH + "help.txt" from HELP.DAT, the old
+// text kept as help.bak; lines that lose colours or characters are named on
+// stderr.
 int run_rewrite(const std::vector<std::string>& args);
 
 // The same with the error stream given; `terminal` asks for progress.

@@ -8,6 +8,8 @@
 #include "helpdb/help_text_reader.h"
 #include "helpdb/hue_code.h"
 #include "helpdb/scratch_tables.h"
+#include "palette/palette.h"
+#include "platform/tables/beside_file.h"
 #include "platform/tables/dbf_file.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/number_text.h"
@@ -157,10 +159,14 @@ std::vector<std::string> index_records(const HelpText& t) {
 
 class HelpDatWriter {
   public:
+    // The new table is built guarded beside `path`, which the caller holds
+    // when it exists.
     HelpDatWriter(const std::string& path, std::uint8_t def_attr)
-        : out_(DbfFile::build_beside(path, help_dat_fields())),
+        : out_(DbfFile::build_beside_held(path, help_dat_fields())),
           def_attr_(def_attr),
-          rec_(kHelpDatRecord, ' ') {}
+          rec_(kHelpDatRecord, ' ') {
+        out_.put_header_byte(out_.header_length() - 2, '\0');
+    }
 
     // A record before the first heading: the text as it stands.
     void plain(std::string_view text, std::string_view printcodes) {
@@ -196,10 +202,7 @@ class HelpDatWriter {
         }
         out_.append(rec_);
     }
-    void commit() {
-        out_.commit();
-        out_.close();
-    }
+    DbfFile& table() { return out_; }
 
   private:
     void start(std::string_view printcodes) {
@@ -240,6 +243,8 @@ std::string MAKEHELP(Runtime& rt, const Progress& progress, TextReading* reading
     // text; from there on every record is a cell string.
     bool coloured = false;
     const std::string dat_path = resolve_path(hpath + "HELP.DAT");
+    tables::HeldFile old;
+    if (FILE(dat_path)) old = tables::HeldFile(dat_path, "CREATE");
     HelpDatWriter out(dat_path, rt.display.DEF_ATTR);
     long done = 0;
     auto tick = [&] {
@@ -264,11 +269,14 @@ std::string MAKEHELP(Runtime& rt, const Progress& progress, TextReading* reading
             out.plain(t, codes);
         tick();
     }
-    out.commit();
+    // Loading the palette re-tags a database whose first heading is
+    // coloured; the new one is put in place re-tagged already.
+    retag_table(rt, out.table(), true);
+    out.table().commit();
 
     erase_scratch_tables(rt, {"helptmp1.dbf", "helptmp2.dbf", "helptemp.dbf", "helpshel.dbf"});
     rt.areas.select_free();
-    rt.areas.USE(dat_path, "HELP");
+    rt.areas.adopt(std::move(out.table()), "HELP");
     return "";
 }
 

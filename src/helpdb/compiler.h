@@ -12,13 +12,16 @@ namespace tipsmith {
 using Progress = std::function<void(long done, long total)>;
 
 // Reads HPATH + "help.txt" whole before anything is changed, then replaces
-// HPATH + "help.dat" (built beside it and renamed into place) with a new,
-// open database: page list, topic entries, the lines before the first
-// heading as plain text, then every line from the first heading on as a
-// cell string coloured from its hue code, print codes copied. The scratch
-// tables helptmp1, helptmp2, helptemp and helpshel are erased. On return
-// HELP.DAT is open in a work area under the alias HELP; all other tables
-// are closed.
+// HPATH + "help.dat" with a new database: page list, topic entries, the
+// lines before the first heading as plain text, then every line from the
+// first heading on as a cell string coloured from its hue code, print codes
+// copied. The old database is held for exclusive use from the start (one
+// that another process holds is an open error, and nothing is changed); the
+// new one is built beside it complete, guarded and re-tagged as loading the
+// palette would, then renamed into place, so a crash leaves the old or the
+// new file. The scratch tables helptmp1, helptmp2, helptemp and helpshel
+// are erased. On return the new HELP.DAT is open (still held) in a work area
+// under the alias HELP; all other tables are closed.
 //
 // Returns "" when HELP.DAT was made. A text that does not fit the index
 // (record numbers above 9999, more than 999 topics, a topic of more than

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include <cerrno>
 #include <string_view>
@@ -53,11 +54,32 @@ class BesideText {
         buf_ += bytes;
         if (buf_.size() >= kFlushBytes) flush();
     }
-    void install() {
+    // Syncs the new text and renames it to the target, first giving the
+    // file the target names now (if any) the name `backup`, so that at every
+    // instant the target is the complete old or the complete new text and
+    // `backup` the complete previous backup or the old text.
+    void install(const std::string& backup) {
         flush();
-        int fd = fd_;
-        fd_ = -1;
-        tables::install_beside(fd, temp_, target_);
+        if (::fsync(fd_) != 0) fail(ErrorClass::Db, "write error", "COPY TO", target_, errno);
+        if (!backup.empty() && FILE(target_)) {
+            std::string link_path;
+            int old = tables::link_beside(target_, backup, link_path);
+            try {
+                tables::install_beside(old, link_path, backup);
+            } catch (...) {
+                ::close(old);
+                throw;
+            }
+            ::close(old);
+        }
+        const int fd = std::exchange(fd_, -1);
+        try {
+            tables::install_beside(fd, temp_, target_);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        if (::close(fd) != 0) fail(ErrorClass::Db, "write error", "COPY TO", target_, errno);
     }
 
   private:
@@ -126,10 +148,15 @@ int required_field(const DbfFile& db, std::string_view name) {
 }  // namespace
 
 RewriteResult write_help_text(Runtime& rt, const Progress& progress) {
+    DbfFile db = DbfFile::open(resolve_path(rt.settings.HPATH + "help.dat"));
+    RewriteResult result = write_help_text(rt, db, progress);
+    db.close();
+    return result;
+}
+
+RewriteResult write_help_text(Runtime& rt, DbfFile& db, const Progress& progress) {
     const std::string& hpath = rt.settings.HPATH;
     const bool had_helptemp = FILE(hpath + "helptemp.dbf");
-    const std::string dat_path = resolve_path(hpath + "help.dat");
-    DbfFile db = DbfFile::open(dat_path);
     const Field& text = db.fields()[required_field(db, "TEXT")];
     const Field& codes = db.fields()[required_field(db, "PRINTCODES")];
     const bool skip_deleted = rt.areas.deleted_hidden();
@@ -210,15 +237,7 @@ RewriteResult write_help_text(Runtime& rt, const Progress& progress) {
     // Deleted records are counted in the total but not as lines, so the
     // last line is reported once more as such.
     if (progress && result.lines > 0) progress(result.lines, total);
-    db.close();
-
-    if (FILE(txt_path)) {
-        const std::string bak_path = resolve_path(hpath + "help.bak");
-        if (FILE(bak_path)) erase_file(bak_path);
-        if (!rename_file(txt_path, bak_path))
-            fail(ErrorClass::Misc, "rename error", "RENAME", txt_path, errno);
-    }
-    out.install();
+    out.install(resolve_path(hpath + "help.bak"));
     if (had_helptemp)
         erase_scratch_tables(rt, {"helptemp.dbf"});
     else

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "helpdb/compiler.h"
+#include "platform/tables/dbf_file.h"
 #include "runtime/runtime.h"
 
 namespace tipsmith {
@@ -37,16 +38,22 @@ struct RewriteResult {
 // with (0, records to go through) before the first record, (lines written,
 // records) after every line, and once more with the same count after the
 // last line (deleted records are counted in the total but written as no
-// line, so the last count may stay below it). The new text is built beside the old one; only
-// then is the old one renamed to help.bak (replacing it) and the new one put
-// in place, so a failure changes nothing. Scratch tables helptemp (and
-// helpshel, unless helptemp was a leftover) are erased. Failures throw
-// SystemError for the error handlers.
+// line, so the last count may stay below it). The new text is built and
+// synced beside the old one; only then does help.bak become the old text and
+// HELP.TXT the new, each by a rename, so a failure (or a crash) leaves
+// HELP.TXT the complete old or the complete new text and help.bak the
+// previous backup or the old text. HELP.DAT is held for exclusive use from
+// start to end, so no other run changes it or the text meanwhile. Scratch
+// tables helptemp (and helpshel, unless helptemp was a leftover) are erased.
+// Failures throw SystemError for the error handlers.
 //
 // HELP.TXT is written in the character set it was read in: CHARSET= when it
 // is UTF8 or CP437, else that of the existing HELP.TXT as AUTO finds it
 // (code page 437 when there is none). A UTF-8 text keeps its byte-order mark.
 RewriteResult write_help_text(Runtime& rt, const Progress& progress = {});
+// The same from `db`, the help database already open (and held) by the
+// caller, which stays open.
+RewriteResult write_help_text(Runtime& rt, DbfFile& db, const Progress& progress = {});
 
 // One notice as a sentence for a log or stderr, e.g.
 // "HELP.TXT line 12: 41 colour runs, the colours after run 36 are lost".

@@ -55,6 +55,15 @@ void derive_display_state(Runtime& rt, const std::string& bytes) {
     d.HEAD_TAG = head_tag(d.DEF_ATTR);
 }
 
+// Under MONO, HELP_ATTR and HELP_COL take the monochrome palette.
+void apply_mono(Runtime& rt) {
+    if (!rt.settings.MONO) return;
+    for (int slot = 0; slot < 7; ++slot) {
+        rt.display.HELP_ATTR[slot] = kMonoPalette[slot];
+        rt.display.HELP_COL[slot] = NOTOCHAR(kMonoPalette[slot]);
+    }
+}
+
 // The notice shown while HELP.DAT is re-tagged; the covered rectangle comes
 // back when it goes, also when the pass fails.
 class UpdatingBox {
@@ -73,15 +82,6 @@ class UpdatingBox {
     static constexpr ColourPair kColour{"GR+/R", "W/N"};
     SavedRect under_;
 };
-
-// Under MONO, HELP_ATTR and HELP_COL take the monochrome palette.
-void apply_mono(Runtime& rt) {
-    if (!rt.settings.MONO) return;
-    for (int slot = 0; slot < 7; ++slot) {
-        rt.display.HELP_ATTR[slot] = kMonoPalette[slot];
-        rt.display.HELP_COL[slot] = NOTOCHAR(kMonoPalette[slot]);
-    }
-}
 
 bool is_heading_shape(std::string_view text) {
     return text.size() >= kTagLength && text[0] == '#' && text[2] == '$' && text[4] == '$';
@@ -145,36 +145,49 @@ bool retag_file(Runtime& rt, const std::string& path) {
         take_stored_tag(rt, stored);
         return false;
     }
+    return retag_table(rt, db, false);
+}
+
+}  // namespace
+
+bool retag_table(Runtime& rt, DbfFile& db, bool in_place) {
     const int ti = db.field_index("TEXT");
     if (ti < 0) return false;
-    const Field& text = db.fields()[ti];
+    const Field text = db.fields()[ti];
     // Looked at again: another process may have replaced it meanwhile.
     const FirstHeading h = first_heading(rt, db, text);
     if (h.recno == 0 || h.tag == rt.display.HEAD_TAG) return false;
     const std::uint32_t first = h.recno;
     const char old_attr = h.tag[1];
     const bool skip_deleted = rt.areas.deleted_hidden();
-
-    UpdatingBox box(rt.con, rt.settings.MONO);
     const char def = static_cast<char>(rt.display.DEF_ATTR);
     const int cells = text.len / 2;
-    DbfFile out = DbfFile::build_beside(path, db);
-    std::string rec;
-    for (std::uint32_t r = 1; r <= db.record_count(); ++r) {
-        rec.assign(db.read(r));
-        if (r >= first && !(skip_deleted && rec[0] == '*')) {
-            char* attr = rec.data() + text.offset + 1;
-            for (int c = 0; c < cells; ++c, attr += 2)
-                if (*attr == old_attr) *attr = def;
+    // Every cell from the first heading on whose attribute is the heading's
+    // first one gets DEF_ATTR, through `put` (the table itself or a copy).
+    auto retag = [&](auto put) {
+        std::string rec;
+        for (std::uint32_t r = 1; r <= db.record_count(); ++r) {
+            rec.assign(db.read(r));
+            if (r >= first && !(skip_deleted && rec[0] == '*')) {
+                char* attr = rec.data() + text.offset + 1;
+                for (int c = 0; c < cells; ++c, attr += 2)
+                    if (*attr == old_attr) *attr = def;
+            }
+            put(r, rec);
         }
-        out.append(rec);
+    };
+    if (in_place) {
+        retag([&](std::uint32_t r, const std::string& rec) { db.write(r, rec); });
+        return true;
     }
+    UpdatingBox box(rt.con, rt.settings.MONO);
+    DbfFile out = DbfFile::build_beside(db.path(), db);
+    retag([&](std::uint32_t, const std::string& rec) { out.append(rec); });
     out.commit();
     db.abandon();
+    db = std::move(out);
     return true;
 }
-
-}  // namespace
 
 std::string NOTOCHAR(int attribute) {
     int a = attribute & 0xff;
@@ -216,6 +229,21 @@ bool save_palette(Runtime& rt) {
     retag_help_dat(rt);
     apply_mono(rt);
     return true;
+}
+
+bool read_palette(Runtime& rt, bool write_missing) {
+    ProcScope proc(rt, "DISKATTRIB");
+    bool written = true;
+    std::string bytes;
+    if (FILE(palette_name(rt))) {
+        bytes = read_palette_file(rt);
+    } else {
+        bytes = palette_bytes(kBuiltinPalette);
+        if (write_missing) written = MEMOWRIT(palette_name(rt), bytes + kEndMark);
+    }
+    derive_display_state(rt, bytes);
+    apply_mono(rt);
+    return written;
 }
 
 void DISKATTRIB(Runtime& rt, RW rw, bool builtin) {

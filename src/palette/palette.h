@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/tables/dbf_file.h"
 #include "runtime/runtime.h"
 
 namespace tipsmith {
@@ -52,5 +53,17 @@ bool save_palette(Runtime& rt);
 // meanwhile. Returns true when the file was rewritten. Failures go through
 // rt.guarded; a failure given back leaves the old file as it was.
 bool retag_help_dat(Runtime& rt);
+// The same pass on a help database the caller holds open. Without
+// `in_place`, the table is rebuilt beside itself and put in place, and `db`
+// becomes the new table, still held; `in_place` rewrites the records of
+// `db` itself (a table not yet in place, such as one being built). Returns
+// true when anything was rewritten; failures throw SystemError.
+bool retag_table(Runtime& rt, DbfFile& db, bool in_place);
+
+// DISKATTRIB(RW::kRead) without the re-tagging pass, for a caller that holds
+// HELP.DAT itself: a palette.hlp that is there is read (and completed when
+// short); none gives the built-in palette, written to palette.hlp when
+// `write_missing`. False when that file could not be written.
+bool read_palette(Runtime& rt, bool write_missing);
 
 }  // namespace tipsmith

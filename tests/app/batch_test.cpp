@@ -130,8 +130,8 @@ TEST(BatchCompile, FailuresExitNonZeroAndLeaveHelpDatAlone) {
         d.write("HELP.DAT", "previous");
         c.setup(d);
         EXPECT_EQ(b.compile(), 1) << c.what;
-        // The damaged database is passed over (the compile would replace
-        // it): the failure is said once, on one line.
+        // The damaged database is not read (the compile would replace it):
+        // the failure is said once, on one line.
         const std::string err = b.err.str();
         EXPECT_EQ(err.rfind(c.message, 0), 0u) << c.what << ": " << err;
         EXPECT_EQ(err.find('\n'), err.size() - 1) << c.what << ": " << err;

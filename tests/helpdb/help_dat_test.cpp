@@ -30,6 +30,8 @@ std::string compile_sample(HelpDir& d) {
 TEST(Mixhead, GuardsAndRestoresTheTerminatorByte) {
     HelpDir d;
     ASSERT_EQ(compile_sample(d), "");
+    EXPECT_EQ(d.read("HELP.DAT")[96], '\0') << "compiled guarded";
+    EXPECT_TRUE(MIXHEAD(d.rt, "help.dat", false));
     const std::string open = d.read("HELP.DAT");
     ASSERT_EQ(open[96], '\r');
 

@@ -1,11 +1,16 @@
 #include "platform/tables/beside_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <random>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/tables/table_errors.h"
@@ -14,11 +19,18 @@ namespace tipsmith::tables {
 
 namespace {
 
+constexpr int kSuffixLength = 6;  // as mkostemp makes it
+constexpr int kAttempts = 100;
+
 std::string dir_of(const std::string& path) {
     auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+std::string temp_prefix(const std::string& target) {
+    return "." + base_name(target) + ".";
 }
 
 mode_t new_file_mode() {
@@ -27,18 +39,143 @@ mode_t new_file_mode() {
     return 0666 & ~mask;
 }
 
+bool same_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `path` still names the file open at `fd`: a sweeping run may have
+// removed a temporary between its creation and its lock.
+bool still_named(int fd, const std::string& path) {
+    struct stat by_fd {
+    }, by_name{};
+    return ::fstat(fd, &by_fd) == 0 && ::lstat(path.c_str(), &by_name) == 0 &&
+           same_file(by_fd, by_name);
+}
+
+bool ascii_iequal(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool write_all(int fd, const char* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Copies the bytes of `source` into `fd`; false with errno set on failure.
+bool copy_into(const std::string& source, int fd) {
+    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    std::vector<char> buf(64 * 1024);
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(in, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        if (!write_all(fd, buf.data(), static_cast<std::size_t>(n))) {
+            ok = false;
+            break;
+        }
+    }
+    int err = errno;
+    ::close(in);
+    errno = err;
+    return ok;
+}
+
 }  // namespace
 
+void remove_stale_beside(const std::string& target) {
+    const std::string dir = dir_of(target);
+    const std::string prefix = temp_prefix(target);
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return;
+    std::vector<std::string> candidates;
+    while (const dirent* e = ::readdir(d)) {
+        std::string_view name(e->d_name);
+        if (name.size() == prefix.size() + kSuffixLength &&
+            ascii_iequal(name.substr(0, prefix.size()), prefix))
+            candidates.emplace_back(name);
+    }
+    ::closedir(d);
+    for (const std::string& name : candidates) {
+        const std::string path = dir + "/" + name;
+        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // Only plain files of this user, and only those whose run is gone
+        // (its lock died with it).
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && still_named(fd, path))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
 int create_beside(const std::string& target, std::string& temp_path) {
-    std::string tmpl = dir_of(target) + "/." + base_name(target) + ".XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    int fd = ::mkostemp(buf.data(), O_CLOEXEC);
-    if (fd < 0) throw_write_error(target, errno);
-    temp_path.assign(buf.data());
-    struct stat st {};
-    mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : new_file_mode();
-    if (::fchmod(fd, mode) != 0) {
+    remove_stale_beside(target);
+    const std::string tmpl = dir_of(target) + "/" + temp_prefix(target) + "XXXXXX";
+    for (int attempt = 0;; ++attempt) {
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        int fd = ::mkostemp(buf.data(), O_CLOEXEC);
+        if (fd < 0) throw_write_error(target, errno);
+        temp_path.assign(buf.data());
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && still_named(fd, temp_path)) {
+            struct stat st {};
+            mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : new_file_mode();
+            if (::fchmod(fd, mode) == 0) return fd;
+            int err = errno;
+            ::close(fd);
+            ::unlink(temp_path.c_str());
+            throw_write_error(target, err);
+        }
+        // Swept away by another run before it was locked: make another.
+        ::close(fd);
+        if (attempt == kAttempts) throw_write_error(target, EAGAIN);
+    }
+}
+
+int link_beside(const std::string& source, const std::string& target, std::string& temp_path) {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::minstd_rand pick(seed());
+    const std::string base = dir_of(target) + "/" + temp_prefix(target);
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::string name = base;
+        for (int i = 0; i < kSuffixLength; ++i) name += kLetters[pick() % (sizeof kLetters - 1)];
+        if (::link(source.c_str(), name.c_str()) != 0) {
+            if (errno == EEXIST) continue;
+            break;  // no hard links here: copy
+        }
+        int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && still_named(fd, name)) {
+            temp_path = name;
+            return fd;
+        }
+        // Swept (or not ours to lock): leave it to the copy.
+        if (fd >= 0) ::close(fd);
+        ::unlink(name.c_str());
+        break;
+    }
+    int fd = create_beside(target, temp_path);
+    if (!copy_into(source, fd)) {
         int err = errno;
         ::close(fd);
         ::unlink(temp_path.c_str());
@@ -60,6 +197,39 @@ void install_beside(int fd, const std::string& temp_path, const std::string& tar
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+HeldFile::HeldFile(const std::string& path, const char* model) {
+    // A file renamed over between the open and the lock is locked again
+    // under the name.
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) throw_open_error(path, errno, model, false);
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            int err = errno;
+            ::close(fd_);
+            fd_ = -1;
+            throw_open_error(path, err, model, err == EWOULDBLOCK);
+        }
+        if (attempt < 10 && !still_named(fd_, path)) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+}
+
+HeldFile::HeldFile(HeldFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+HeldFile& HeldFile::operator=(HeldFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+HeldFile::~HeldFile() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace tipsmith::tables

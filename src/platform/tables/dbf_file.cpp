@@ -170,16 +170,28 @@ void DbfFile::release() {
 
 DbfFile DbfFile::open(const std::string& path, OpenMode mode) {
     bool ro = mode == OpenMode::ReadOnly;
-    int fd = ::open(path.c_str(), (ro ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-    if (fd < 0) {
-        int err = errno;
-        bool refused = err == EACCES || err == EROFS || err == EPERM || err == ETXTBSY;
-        tables::throw_open_error(path, err, "USE", refused);
-    }
-    if (::flock(fd, (ro ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
-        int err = errno;
-        ::close(fd);
-        tables::throw_open_error(path, err, "USE", err == EWOULDBLOCK);
+    int fd = -1;
+    // A file replaced (renamed over) between the open and the lock is not the
+    // table any more: the lock is taken again on the one that took its place.
+    for (int attempt = 0; fd < 0; ++attempt) {
+        fd = ::open(path.c_str(), (ro ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+        if (fd < 0) {
+            int err = errno;
+            bool refused = err == EACCES || err == EROFS || err == EPERM || err == ETXTBSY;
+            tables::throw_open_error(path, err, "USE", refused);
+        }
+        if (::flock(fd, (ro ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+            int err = errno;
+            ::close(fd);
+            tables::throw_open_error(path, err, "USE", err == EWOULDBLOCK);
+        }
+        struct stat by_fd {
+        }, by_name{};
+        if (attempt < 10 && ::fstat(fd, &by_fd) == 0 && ::stat(path.c_str(), &by_name) == 0 &&
+            (by_fd.st_dev != by_name.st_dev || by_fd.st_ino != by_name.st_ino)) {
+            ::close(fd);
+            fd = -1;
+        }
     }
     DbfFile f;
     f.fd_ = fd;
@@ -271,6 +283,10 @@ DbfFile DbfFile::build_beside(const std::string& target, const std::vector<Field
         ::close(existing);
         if (held) tables::throw_open_error(target, err, "CREATE", err == EWOULDBLOCK);
     }
+    return build_beside_held(target, fields);
+}
+
+DbfFile DbfFile::build_beside_held(const std::string& target, const std::vector<FieldDef>& fields) {
     DbfFile model;
     model.header_ = make_header(fields, target);
     model.header_len_ = static_cast<int>(model.header_.size());
@@ -302,10 +318,16 @@ DbfFile DbfFile::build_beside(const std::string& target, const DbfFile& model) {
     f.count_ = 0;
     put32(f.header_.data() + 4, 0);
     stamp_today(f.header_);
-    ::flock(f.fd_, LOCK_EX | LOCK_NB);  // new and unnamed: nobody else can hold it
     f.write_at(0, f.header_.data(), f.header_.size());
     f.write_at(f.header_len_, &kEndOfFile, 1);
     return f;
+}
+
+void DbfFile::put_header_byte(int offset, char value) {
+    if (offset < kHeaderSize || offset >= header_len_)
+        throw_damaged(path_, "header byte " + std::to_string(offset) + " out of range");
+    header_[static_cast<std::size_t>(offset)] = value;
+    write_at(offset, &value, 1);
 }
 
 void DbfFile::commit() {

@@ -55,7 +55,16 @@ class DbfFile {
     // header survive.
     static DbfFile build_beside(const std::string& target, const DbfFile& model);
     static DbfFile build_beside(const std::string& target, const std::vector<FieldDef>& fields);
+    // The same for a caller that holds `target` itself (tables::HeldFile),
+    // so that nobody can take it meanwhile.
+    static DbfFile build_beside_held(const std::string& target,
+                                     const std::vector<FieldDef>& fields);
+    // A table built beside is held (exclusive) from its creation on, and
+    // stays held after commit() until it is closed.
     void commit();
+    // Sets one header byte past the first 32 (a mark such as a guard byte)
+    // and writes it at once.
+    void put_header_byte(int offset, char value);
 
     bool is_open() const { return fd_ >= 0; }
     const std::string& path() const { return path_; }

@@ -103,6 +103,12 @@ void WorkAreas::open_here(DbfFile file, std::string_view path, std::string_view 
     tables_[current_] = std::make_unique<Table>(std::move(file), name, hide_deleted_);
 }
 
+void WorkAreas::adopt(DbfFile file, std::string_view alias) {
+    close();
+    const std::string path = file.path();
+    open_here(std::move(file), path, alias);
+}
+
 void WorkAreas::USE(std::string_view name, std::string_view alias, OpenMode mode) {
     close();
     neterr_ = false;

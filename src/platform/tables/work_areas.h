@@ -42,6 +42,9 @@ class WorkAreas {
     void USE(std::string_view name, std::string_view alias = {},
              OpenMode mode = OpenMode::Exclusive);
     bool NETERR() const { return neterr_; }
+    // Puts an open table in the current area (closing the one there), so a
+    // table a caller built and holds stays held.
+    void adopt(DbfFile file, std::string_view alias = {});
 
     // Creates an empty structure table at `name` and opens it in the current
     // area (as CREATE does), replacing an existing file once complete.
