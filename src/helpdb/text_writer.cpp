@@ -1,5 +1,6 @@
 #include "helpdb/text_writer.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +35,15 @@ constexpr std::size_t kFlushBytes = 64 * 1024;
     throw e;
 }
 
+// Whether both names are one file: a run killed between making the old text
+// the backup and putting the new text in place leaves them so.
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 // The new text, written to a file beside the old one until install().
 class BesideText {
   public:
@@ -61,7 +71,7 @@ class BesideText {
     void install(const std::string& backup) {
         flush();
         if (::fsync(fd_) != 0) fail(ErrorClass::Db, "write error", "COPY TO", target_, errno);
-        if (!backup.empty() && FILE(target_)) {
+        if (!backup.empty() && FILE(target_) && !same_file(target_, backup)) {
             std::string link_path;
             int old = tables::link_beside(target_, backup, link_path);
             try {
