@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include "cells/screen_primitives.h"
+#include "colours/colour_editor.h"
 #include "colours/defaults_editor.h"
 #include "helpdb/compiler.h"
 #include "helpdb/help_dat.h"
@@ -166,9 +167,16 @@ MainMenu::After MainMenu::option_edit_colours() {
         areas.select_free();
         areas.USE(help_file("help.dat"));
         Table& help = areas.current();
-        help.LOCATE([](const Table& t) { return t.field("TEXT").starts_with('#'); });
+        const int text = help.field_index("TEXT");
+        if (text < 0) return;
+        help.LOCATE([text](const Table& t) { return t.field_view(text).starts_with('#'); });
         FIRST_REC = help.RECNO();
     });
+    if (opened && areas.current().field_index("TEXT") < 0) {
+        areas.close();
+        missing_file(1, "HELP.DAT holds no help text - use option 3 to compile it");
+        return kClear;
+    }
     if (!opened) {
         if (areas.in_use()) areas.close();
         return kKeep;
@@ -176,9 +184,8 @@ MainMenu::After MainMenu::option_edit_colours() {
     SavedRect screen(rt_.con);
     rt_.con.SETCOLOR("");
     rt_.con.clear_screen();
-    // EDITHELP is not built yet.
-    not_available();
-    areas.close();
+    EDITHELP(rt_, FIRST_REC);
+    if (areas.select("HELP")) areas.close();
     rt_.con.SETCOLOR("");
     return kKeep;
 }

@@ -79,7 +79,7 @@ inline constexpr std::array<MainMenu::Option, 7> kMainMenuOptions{{
      &MainMenu::option_set_defaults},
     {" Make Help File ", "Use ONLY if HELP.TXT has been altered in your ASCII editor",
      &MainMenu::option_make_help},
-    {"  Edit colours  ", "Inserts color in HELP.DAT and automatically saves results",
+    {"  Edit colours  ", "Colour HELP.DAT cell by cell; each change is saved at once",
      &MainMenu::option_edit_colours},
     {"  Rewrite text  ", "Use after EVERY use of 'Edit Colors' to rewrite HELP.TXT",
      &MainMenu::option_rewrite_text},

@@ -431,6 +431,12 @@ void DbfFile::flush() {
     header_dirty_ = false;
 }
 
+void DbfFile::sync() {
+    if (fd_ < 0) return;
+    flush();
+    if (::fsync(fd_) != 0) fail_write(errno);
+}
+
 void DbfFile::write_at(std::int64_t offset, const char* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {

@@ -94,6 +94,9 @@ class DbfFile {
     // Writes cached records, the end-of-file byte and the first 32 header
     // bytes (count and date) when anything changed.
     void flush();
+    // Flushes, then has the system put the file on the disk, so a change
+    // survives a crash of the program or the machine from here on.
+    void sync();
     // Flushes and closes; throws on a failed write.
     void close();
     // Closes without writing anything pending (after the file was replaced).

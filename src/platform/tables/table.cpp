@@ -418,6 +418,11 @@ void Table::flush() {
     file_.flush();
 }
 
+void Table::sync() {
+    store();
+    file_.sync();
+}
+
 void Table::close() {
     store();
     file_.close();

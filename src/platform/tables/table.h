@@ -122,6 +122,8 @@ class Table {
 
     // Writes everything pending to the file.
     void flush();
+    // Writes everything pending and has it put on the disk (see DbfFile::sync).
+    void sync();
     // Flushes and closes; throws on a failed write.
     void close();
 

@@ -1,0 +1,373 @@
+#include "colours/colour_editor.h"
+
+#include <utility>
+
+#include "cells/screen_primitives.h"
+#include "colours/editor_colours.h"
+#include "platform/console/keys.h"
+#include "platform/tables/work_areas.h"
+#include "screen_kit/frames.h"
+#include "screen_kit/saved_rect.h"
+#include "screen_kit/window_effects.h"
+#include "viewer/help_entry.h"
+#include "viewer/topic_index.h"
+
+namespace tipsmith {
+namespace {
+
+using namespace editor_colours;
+
+constexpr char kRightArrow = 16;  // ► beside the working line
+constexpr char kLeftArrow = 17;   // ◄
+constexpr char kUpArrow = 24;
+constexpr char kDownArrow = 25;
+constexpr char kRightKey = 26;
+constexpr char kLeftKey = 27;
+constexpr char kDownTriangle = 31;
+constexpr int kMessageRow = 0;
+constexpr int kStatusRow = 10;
+constexpr int kPanelRow = 24;
+
+std::string chr(char c) {
+    return std::string(1, c);
+}
+
+}  // namespace
+
+void EDITHELP(Runtime& rt, long FIRST_REC, const CaptureImport& BRINGINCAP) {
+    ProcScope proc(rt, "EDITHELP");
+    ColourEditor editor(rt, FIRST_REC, BRINGINCAP);
+    editor.run();
+}
+
+ColourEditor::ColourEditor(Runtime& rt, long first_rec, CaptureImport bringincap)
+    : FIRST_REC(first_rec), lines(rt), rt_(rt), bringincap_(std::move(bringincap)) {
+    HELP_CONT = std::string(kWindowText.pick(rt));
+    SEL_MSG = "Use <" + chr(kUpArrow) + "> or <" + chr(kDownArrow) + "> to move selector " +
+              "then <F3> to color help text";
+    MOV_MSG = "Use <" + chr(kRightKey) + "> and <" + chr(kLeftKey) + "> to move pointer " +
+              "without painting, then <F6> to start painting.";
+    COL_MSG = "<" + chr(kRightKey) + "> will paint help text.  <" + chr(kLeftKey) +
+              "> will reposition without painting.";
+    EDI_MSG = "Available: <Ins>, <Del>, <Home>, <End>.  <" + chr(kLeftArrow) + "\xC4\xD9" +
+              "> when done.";
+}
+
+std::uint8_t ColourEditor::attr(const ColourPair& pair) const {
+    return parse_colour_pair(pair.pick(rt_));
+}
+
+void ColourEditor::run() {
+    enter();
+    for (;;) {
+        const bool colouring =
+            mode == Mode::kSelecting || mode == Mode::kMoving || mode == Mode::kPainting;
+        if (colouring) rt_.con.RESTSCREEN(kFirstRow, 1, kFirstRow, 72, M_LINE);
+        const int key = rt_.con.INKEY(0);
+        if (!act(key)) return;
+        if (!lines.open()) return;  // HELP.DAT could not be opened again after help
+    }
+}
+
+void ColourEditor::enter() {
+    Console& con = rt_.con;
+    con.SETCOLOR(kScreen.pick(rt_));
+    con.clear_screen();
+    con.set_cursor_setting(false);
+    // TODO(grid): MAKERAINBO, DEFAULTCOL drawn steady.
+    const std::uint8_t title = attr(kScreen);
+    con.SETCOLOR(kScreen.pick(rt_));
+    con.box(1, 65, 10, 78, frames::kSingle);
+    con.say(2, 68, "Tipsmith", title);
+    con.say(3, 66, "Color Editor", title);
+    con.say(4, 66, std::string(12, '\xC4'), title);
+    con.say(5, 67, "Colours as", title);
+    con.say(6, 67, "your users", title);
+    con.say(7, 67, "will see.", title);
+    draw_frame_and_titles();
+    set_panel(Mode::kScrolling);
+    draw_window();
+}
+
+void ColourEditor::draw_frame_and_titles() {
+    Console& con = rt_.con;
+    const std::uint8_t plain = attr(kPlain);
+    con.say(kStatusRow, 0, "Activity:", plain);
+    con.say(kStatusRow, 31, "Press <Esc> to exit when finished", plain);
+    con.SETCOLOR(kPlain.pick(rt_));
+    con.box(TOP + 1, LEFT, BOTTOM - 2, RIGHT, frames::kSingle);
+}
+
+// The arrows beside the working line, the margin legend and the status
+// word; the lines themselves from the current record.
+void ColourEditor::draw_window() {
+    Console& con = rt_.con;
+    const std::uint8_t bright = attr(kBright);
+    con.say(kFirstRow, 0, chr(kRightArrow), bright);
+    con.say(kFirstRow, RIGHT, chr(kLeftArrow), bright);
+    con.say(12, 74, "Action", bright);
+    con.say(13, 75, "Line", bright);
+    con.say(16, 75, "Func.", bright);
+    con.say(17, 75, "Keys", bright);
+    con.say(18, 74, "in", bright);
+    con.say(18, 77, "red", attr(kRed));
+    con.say(19, 74, "toggle", bright);
+    con.say(20, 74, "on/off", bright);
+    con.say(21, 76, chr(kDownTriangle), bright);
+    show_status("Scrolling");
+    con.set_cursor_pos(TOP + 1, 0);
+
+    shown.clear();
+    for (int row = kFirstRow; row <= kLastRow && !lines.at_end(); ++row) {
+        shown.push_back(lines.recno());
+        draw_line(row);
+        lines.skip(1);
+    }
+    if (!shown.empty()) lines.skip(-1);
+    AT_TOP = false;
+}
+
+void ColourEditor::draw_line(int row) {
+    rt_.con.RESTSCREEN(row, 1, row, 72, lines.cells(rt_.display.DEF_ATTR));
+}
+
+void ColourEditor::redraw_working_line() {
+    if (!to_top()) return;
+    draw_line(kFirstRow);
+}
+
+void ColourEditor::show_status(const char* word) {
+    rt_.con.say(kStatusRow, 10, word, attr(kBlinking));
+}
+
+void ColourEditor::show_message(const std::string& text) {
+    std::string row = text;
+    row.resize(kCols, ' ');
+    rt_.con.say(kMessageRow, 0, row, attr(kBright));
+}
+
+void ColourEditor::notice(int col, const std::string& text, double ticks) {
+    Console& con = rt_.con;
+    SavedRect under(con, kPanelRow, col, kPanelRow, kCols - 1);
+    con.TONE(100, ticks);
+    con.say(kPanelRow, col, text, attr(kBlinking));
+    con.INKEY(1);
+}
+
+void ColourEditor::refuse(int col, const std::string& text) {
+    notice(col, "     " + text, 2);
+}
+
+bool ColourEditor::to_top() {
+    if (shown.empty()) return false;
+    if (!AT_TOP || lines.recno() != shown.front()) lines.go(shown.front());
+    AT_TOP = true;
+    return true;
+}
+
+bool ColourEditor::is_heading() const {
+    return lines.begins_with(rt_.display.HEAD_TAG);
+}
+
+bool ColourEditor::act(int key) {
+    using M = Mode;
+    struct KeyAction {
+        Mode mode;
+        int key;
+        void (ColourEditor::*run)();
+    };
+    static const KeyAction kTable[] = {
+        {M::kScrolling, key::kUp, &ColourEditor::up},
+        {M::kScrolling, key::kDown, &ColourEditor::down},
+        {M::kScrolling, key::kCtrlPgUp, &ColourEditor::first_page},
+        {M::kScrolling, key::kCtrlPgDn, &ColourEditor::last_page},
+        {M::kScrolling, key::kF1, &ColourEditor::results},
+        {M::kScrolling, key::F(3), &ColourEditor::start_colouring},
+        {M::kScrolling, key::F(8), &ColourEditor::repeat_attributes},
+        {M::kScrolling, key::F(9), &ColourEditor::remove_attributes},
+        {M::kScrolling, key::F(10), &ColourEditor::edit_line},
+        {M::kScrolling, key::kCtrlF10, &ColourEditor::import_captures},
+
+        {M::kSelecting, key::F(3), &ColourEditor::take_colour},
+        {M::kSelecting, key::F(4), &ColourEditor::default_colour},
+        {M::kSelecting, key::F(5), &ColourEditor::colour_at_pointer},
+        {M::kSelecting, key::F(7), &ColourEditor::toggle_flash},
+        {M::kSelecting, key::kF1, &ColourEditor::results},
+        {M::kSelecting, key::kEsc, &ColourEditor::leave_selecting},
+
+        {M::kMoving, key::kRight, &ColourEditor::pointer_right},
+        {M::kMoving, key::kLeft, &ColourEditor::pointer_left},
+        {M::kMoving, key::F(6), &ColourEditor::toggle_painting},
+        {M::kMoving, key::F(7), &ColourEditor::toggle_flash},
+        {M::kMoving, key::F(3), &ColourEditor::select_again},
+        {M::kMoving, key::F(2), &ColourEditor::save_line},
+        {M::kMoving, key::kF1, &ColourEditor::results},
+        {M::kMoving, key::kEsc, &ColourEditor::discard_line},
+    };
+    if (mode == M::kScrolling) {
+        if (key == key::kEsc || key == key::kAltF1) return false;
+        if (key == key::kPgUp || key == key::kPgDn) {
+            page(key);
+            return true;
+        }
+    }
+    // Painting reads the keys of Moving.
+    const Mode table_mode = mode == M::kPainting ? M::kMoving : mode;
+    if (mode == M::kSelecting &&
+        (key == key::kRight || key == key::kLeft || key == key::kUp || key == key::kDown)) {
+        // TODO(grid): CTRLRT, CTRLLT, CTRLUP, CTRLDN.
+        return true;
+    }
+    for (const KeyAction& k : kTable) {
+        if (k.mode == table_mode && k.key == key) {
+            (this->*k.run)();
+            break;
+        }
+    }
+    return true;
+}
+
+// PgUp and PgDn are nine single steps queued, so that a boundary met on the
+// way (which clears the type-ahead) ends them.
+void ColourEditor::page(int key) {
+    const char step =
+        key == key::kPgUp ? static_cast<char>(key::kUp) : static_cast<char>(key::kDown);
+    rt_.con.KEYBOARD(std::string(9, step));
+}
+
+void ColourEditor::up() {
+    Console& con = rt_.con;
+    if (shown.empty() || (AT_TOP ? shown.front() : shown.back()) <= FIRST_REC) {
+        con.TONE(100, 1);
+        con.clear_typeahead();
+        return;
+    }
+    if (!AT_TOP && shown.front() <= FIRST_REC) {
+        lines.go(shown.front());
+        con.TONE(100, 1);
+        AT_TOP = true;
+        return;
+    }
+    // From the top line one record back, from the bottom line past the window.
+    lines.skip(AT_TOP ? -1 : -static_cast<long>(shown.size()));
+    AT_TOP = true;
+    if (lines.recno() < FIRST_REC || lines.at_end()) {
+        lines.go(shown.front());
+        con.TONE(100, 1);
+        return;
+    }
+    con.SETCOLOR(HELP_CONT);
+    SCROLL(con, kFirstRow, 1, kLastRow, 72, -1);
+    shown.insert(shown.begin(), lines.recno());
+    if (static_cast<int>(shown.size()) > kLines) shown.pop_back();
+    draw_line(kFirstRow);
+}
+
+void ColourEditor::down() {
+    Console& con = rt_.con;
+    if (shown.empty()) {
+        con.TONE(100, 1);
+        con.clear_typeahead();
+        return;
+    }
+    const long bottom = shown.back();
+    if (bottom < lines.last()) {
+        // From the top line past the window, from the bottom line one record on.
+        lines.skip(AT_TOP ? static_cast<long>(shown.size()) : 1);
+        AT_TOP = false;
+        if (!lines.at_end()) {
+            int row = kFirstRow + static_cast<int>(shown.size());
+            if (row > kLastRow) {
+                con.SETCOLOR(HELP_CONT);
+                SCROLL(con, kFirstRow, 1, kLastRow, 72, 1);
+                shown.erase(shown.begin());
+                row = kLastRow;
+            }
+            shown.push_back(lines.recno());
+            draw_line(row);
+            return;
+        }
+        lines.go(bottom);  // only hidden records follow
+    }
+    notice(45, " Use <^PgDn> then <" + chr(kUpArrow) + "> to go further", 2);
+    con.clear_typeahead();
+}
+
+void ColourEditor::first_page() {
+    Console& con = rt_.con;
+    if (lines.last() < FIRST_REC) {
+        con.TONE(100, 1);
+        return;
+    }
+    lines.go(FIRST_REC);
+    con.SETCOLOR(HELP_CONT);
+    con.clear_rect(kFirstRow, 1, kLastRow, 72);
+    draw_window();
+}
+
+void ColourEditor::last_page() {
+    Console& con = rt_.con;
+    const long last = lines.last_visible();
+    if (last == 0 || last < FIRST_REC) {
+        if (!shown.empty()) lines.go(AT_TOP ? shown.front() : shown.back());
+        con.TONE(100, 1);
+        return;
+    }
+    con.SETCOLOR(HELP_CONT);
+    con.clear_rect(kFirstRow, 1, kLastRow, 72);
+    shown.assign(1, last);
+    draw_line(kFirstRow);
+    AT_TOP = true;
+}
+
+// F1: the help viewer on the topic that holds the working line, as an
+// application will show it. The viewer closes and reopens HELP.DAT; the
+// record pointer and the cursor row come back as they were.
+void ColourEditor::results() {
+    if (!help_key_) return;
+    Console& con = rt_.con;
+    to_top();
+    SAVE_ROW = con.ROW();
+    SAVE_REC = lines.recno();
+    rt_.areas.select("HELP");
+    HELP(rt_, "EDITHELP", 0, "");
+    if (!lines.open()) {
+        // Given up while another process held the file: try once more, and
+        // end the editor when that fails too.
+        rt_.areas.select_free();
+        if (!USEHELP(rt_, false)) return;
+    }
+    rt_.areas.select("HELP");
+    lines.go(SAVE_REC);
+    con.set_cursor_pos(SAVE_ROW, 0);
+}
+
+void ColourEditor::import_captures() {
+    Console& con = rt_.con;
+    if (!bringincap_) {
+        tipsmith::FLASH(rt_, "Not available yet");
+        return;
+    }
+    to_top();
+    show_status("Importing");
+    con.SETCOLOR("W/N,W/N,,,W/N");
+    EditorWindow window{TOP, BOTTOM, FIRST_REC, true, F1, F3, F8, F9, F10, CF10};
+    rt_.areas.select("HELP");
+    bringincap_(rt_, window);
+    FIRST_REC = window.FIRST_REC;
+    show_status("Scrolling");
+    con.SETCOLOR("W/N,W/N,,,W/N");
+    if (!lines.open()) return;
+    rt_.areas.select("HELP");
+    con.SETCOLOR(HELP_CONT);
+    con.clear_rect(kFirstRow, 1, kLastRow, 72);
+    draw_window();
+    set_panel(Mode::kScrolling);
+}
+
+void ColourEditor::set_panel(Mode m) {
+    mode = m;
+    // TODO(panels): PLACEFK per mode.
+}
+
+}  // namespace tipsmith

@@ -1,0 +1,139 @@
+#pragma once
+// EDITHELP, the colour editor of the help text in HELP.DAT: a ten-line
+// window over the help lines, whose top line (the working line) is coloured
+// cell by cell with attributes chosen in the colour-code grid, has its
+// colours repeated on the next line or removed, or its characters edited.
+// Every change is written to HELP.DAT, and synced to the disk, when the
+// screen shows it done.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "colours/help_lines.h"
+#include "runtime/runtime.h"
+#include "screen_kit/colour_pair.h"
+
+namespace tipsmith {
+
+// What the capture import (Ctrl-F10) reads and changes of the editor. It is
+// called in Scrolling mode with HELP selected, AT_TOP true and the record
+// pointer on the working line; it returns with HELP selected and the record
+// pointer on the record from which the editor redraws its window (it may set
+// FIRST_REC when it moves the first help line). The legends are the editor's
+// own, for the import to grey (PLACEFK with hide) and show again.
+struct EditorWindow {
+    int TOP = 10;
+    int BOTTOM = 24;
+    long FIRST_REC = 0;
+    bool AT_TOP = true;
+    std::string F1, F3, F8, F9, F10, CF10;
+};
+
+using CaptureImport = std::function<void(Runtime&, EditorWindow&)>;
+
+// Runs the editor until Esc or Alt-F1 in Scrolling mode. Expects HELP.DAT
+// open under the alias HELP with its record pointer on FIRST_REC, the first
+// help line (end of file when there is none). Without BRINGINCAP, Ctrl-F10
+// says for a second that the import is not available and changes nothing.
+void EDITHELP(Runtime& rt, long FIRST_REC, const CaptureImport& BRINGINCAP = {});
+
+class ColourEditor {
+  public:
+    enum class Mode { kScrolling, kSelecting, kMoving, kPainting, kEditing, kImporting };
+
+    ColourEditor(Runtime& rt, long first_rec, CaptureImport bringincap = {});
+
+    // Draws the screen and reads keys until the editor ends.
+    void run();
+    // The entry screen and the window from the current record.
+    void enter();
+    // One key in the current mode; false when the editor ends.
+    bool act(int key);
+
+    // Geometry.
+    static constexpr int TOP = 10;
+    static constexpr int LEFT = 0;
+    static constexpr int BOTTOM = 24;
+    static constexpr int RIGHT = 73;
+    static constexpr int kFirstRow = TOP + 2;    // the working line
+    static constexpr int kLastRow = BOTTOM - 3;  // the window's last line
+    static constexpr int kLines = kLastRow - kFirstRow + 1;
+
+    Mode mode = Mode::kScrolling;
+    bool AT_TOP = false;
+    long FIRST_REC;
+    std::string HELP_CONT;
+    bool COL_SEL = false;
+    bool PAINTING = false;
+    int FLASH = 0;  // the blink bit added to painted attributes: 0 or 128
+    std::string M_LINE;
+    int M_POS = 1;
+    int POS = 1;
+    int RROW = 1;
+    int RCOL = 0;
+    std::string L_PAN;
+    long SAVE_REC = 0;
+    int SAVE_ROW = 0;
+    std::string F1, F2, F3, F3A, F4, F5, F6, F6A, F7, F7A, F8, F9, F10, CF10;
+    std::string SEL_MSG, MOV_MSG, COL_MSG, EDI_MSG;
+
+    // Record numbers of the lines shown, from the working line down.
+    std::vector<long> shown;
+    HelpLines lines;
+
+  private:
+    // Scrolling mode.
+    void up();
+    void down();
+    void page(int key);
+    void first_page();
+    void last_page();
+    void results();
+    void import_captures();
+
+    // The colouring modes and the line operations.
+    void start_colouring();
+    void take_colour();
+    void default_colour();
+    void colour_at_pointer();
+    void toggle_flash();
+    void select_again();
+    void toggle_painting();
+    void pointer_right();
+    void pointer_left();
+    void save_line();
+    void discard_line();
+    void leave_selecting();
+    void repeat_attributes();
+    void remove_attributes();
+    void edit_line();
+
+    // Screen pieces.
+    void draw_frame_and_titles();
+    void draw_window();
+    void draw_line(int row);
+    void redraw_working_line();
+    void show_status(const char* word);
+    void show_message(const std::string& text);
+    void set_panel(Mode m);
+    void draw_pointer(bool active);
+    void hide_pointer();
+    // A notice on row 24 from `col` with a tone of 100 Hz for `ticks`: one
+    // second or a key (which is used up), then the cells come back.
+    void notice(int col, const std::string& text, double ticks);
+    void refuse(int col, const std::string& text);
+
+    // Moves the record pointer to the working line (AT_TOP true); false when
+    // no line is shown.
+    bool to_top();
+    bool is_heading() const;
+    std::uint8_t attr(const ColourPair& pair) const;
+    std::uint8_t selected() const;
+
+    Runtime& rt_;
+    CaptureImport bringincap_;
+    bool help_key_ = true;  // F1 calls the help viewer
+};
+
+}  // namespace tipsmith

@@ -1,0 +1,240 @@
+// The colour editor's operations on its working line: colouring it cell by
+// cell (Selecting, Moving, Painting), repeating its attributes on the next
+// line (F8), removing them (F9) and editing its characters (F10).
+#include <string>
+
+#include "cells/screen_primitives.h"
+#include "colours/colour_editor.h"
+#include "colours/editor_colours.h"
+#include "platform/console/keys.h"
+#include "screen_kit/saved_rect.h"
+#include "screen_kit/window_effects.h"
+
+namespace tipsmith {
+namespace {
+
+using namespace editor_colours;
+
+constexpr int kPointerRow = ColourEditor::TOP + 1;
+constexpr char kPointer = 25;  // ↓ over the pointer cell
+constexpr char kFrameLine = '\xC4';
+
+}  // namespace
+
+std::uint8_t ColourEditor::selected() const {
+    return static_cast<std::uint8_t>((RROW - 1) * 16 + RCOL / 4);
+}
+
+void ColourEditor::draw_pointer(bool active) {
+    rt_.con.say(kPointerRow, M_POS, std::string(1, kPointer), active ? attr(kBlinking) : attr(kPlain));
+}
+
+void ColourEditor::hide_pointer() {
+    rt_.con.say(kPointerRow, M_POS, std::string(1, kFrameLine), attr(kPlain));
+}
+
+void ColourEditor::start_colouring() {
+    if (!to_top()) {
+        refuse(49, "Sorry, no help lines");
+        return;
+    }
+    if (is_heading()) {
+        refuse(49, "Sorry, can't color a topic");
+        return;
+    }
+    FLASH = 0;
+    // TODO(grid): the selection frame again at its place, flashing.
+    show_status("Selecting");
+    set_panel(Mode::kSelecting);
+    M_POS = 1;
+    POS = 1;
+    show_message(SEL_MSG);
+    draw_pointer(false);
+    M_LINE = rt_.con.SAVESCREEN(kFirstRow, 1, kFirstRow, 72);
+    COL_SEL = true;
+}
+
+void ColourEditor::take_colour() {
+    const int a = selected();
+    if (a == 0 || a == 17 || a == 119) {
+        rt_.con.TONE(300, 4);
+        tipsmith::FLASH(rt_, "Invalid colour");
+        return;
+    }
+    // TODO(grid): the frame steady.
+    show_message(MOV_MSG);
+    draw_pointer(true);
+    COL_SEL = false;
+    set_panel(Mode::kMoving);
+    show_status("Moving   ");
+    PAINTING = false;
+}
+
+void ColourEditor::default_colour() {
+    // TODO(grid): DEFAULTCOL.
+}
+
+void ColourEditor::colour_at_pointer() {
+    // TODO(grid): COLATCURS.
+    show_message(MOV_MSG);
+    draw_pointer(true);
+    COL_SEL = false;
+    set_panel(Mode::kMoving);
+    show_status("Moving   ");
+    PAINTING = false;
+}
+
+void ColourEditor::toggle_flash() {
+    FLASH = FLASH == 0 ? 128 : 0;
+    if (mode == Mode::kMoving || mode == Mode::kPainting) set_panel(mode);
+}
+
+void ColourEditor::select_again() {
+    draw_pointer(false);
+    // TODO(grid): the frame flashing.
+    show_status("Selecting");
+    COL_SEL = true;
+    show_message(SEL_MSG);
+    set_panel(Mode::kSelecting);
+}
+
+void ColourEditor::toggle_painting() {
+    PAINTING = !PAINTING;
+    show_message(PAINTING ? COL_MSG : MOV_MSG);
+    show_status(PAINTING ? "Painting " : "Moving   ");
+    set_panel(PAINTING ? Mode::kPainting : Mode::kMoving);
+}
+
+// The cell is painted before the pointer leaves it, so Right at column 72
+// paints cell 72 and stays.
+void ColourEditor::pointer_right() {
+    if (PAINTING) M_LINE[static_cast<std::size_t>(POS)] = static_cast<char>(selected() + FLASH);
+    hide_pointer();
+    if (M_POS < 72) ++M_POS;
+    draw_pointer(true);
+    if (POS < 143) POS += 2;
+}
+
+void ColourEditor::pointer_left() {
+    hide_pointer();
+    if (M_POS > 1) --M_POS;
+    draw_pointer(true);
+    if (POS > 1) POS -= 2;
+}
+
+void ColourEditor::save_line() {
+    show_status("Scrolling");
+    hide_pointer();
+    if (to_top()) lines.write_cells(M_LINE);
+    show_message("");
+    set_panel(Mode::kScrolling);
+}
+
+void ColourEditor::discard_line() {
+    show_status("Scrolling");
+    hide_pointer();
+    show_message("");
+    set_panel(Mode::kScrolling);
+    redraw_working_line();
+}
+
+// What was painted before F3 went back to the grid is not saved: the line
+// shows what HELP.DAT holds.
+void ColourEditor::leave_selecting() {
+    // TODO(grid): the frame steady.
+    show_status("Scrolling");
+    hide_pointer();
+    show_message("");
+    set_panel(Mode::kScrolling);
+    redraw_working_line();
+}
+
+// F8: the working line's attributes on the next line's characters. The
+// window then moves one line on, so that F8 again carries the colours
+// further. A topic heading keeps its tag, and the last line has nothing to
+// give its colours to.
+void ColourEditor::repeat_attributes() {
+    if (!to_top()) {
+        refuse(49, "Sorry, no help lines");
+        return;
+    }
+    const std::string from = lines.cells(rt_.display.DEF_ATTR);
+    const long working = lines.recno();
+    lines.skip(1);
+    if (lines.at_end()) {
+        lines.go(working);
+        refuse(49, "Sorry, no line below");
+        return;
+    }
+    if (is_heading()) {
+        lines.go(working);
+        refuse(49, "Sorry, can't color a topic");
+        return;
+    }
+    std::string to = lines.cells(rt_.display.DEF_ATTR);
+    for (std::size_t i = 1; i < to.size(); i += 2) to[i] = from[i];
+    lines.write_cells(to);
+    const long next = lines.recno();
+
+    // The window one line on, its new working line drawn from the table.
+    long below = 0;
+    if (shown.back() < lines.last()) {
+        lines.go(shown.back());
+        lines.skip(1);
+        if (!lines.at_end()) below = lines.recno();
+    }
+    Console& con = rt_.con;
+    con.SETCOLOR(HELP_CONT);
+    SCROLL(con, kFirstRow, 1, kLastRow, 72, 1);
+    shown.erase(shown.begin());
+    if (shown.empty() || shown.front() != next) shown.assign(1, next);
+    if (below != 0) {
+        shown.push_back(below);
+        draw_line(kFirstRow + static_cast<int>(shown.size()) - 1);
+    }
+    lines.go(next);
+    AT_TOP = true;
+    draw_line(kFirstRow);
+}
+
+// F9: after "Y", the working line's characters in the default attribute.
+void ColourEditor::remove_attributes() {
+    if (!to_top()) {
+        refuse(49, "Sorry, no help lines");
+        return;
+    }
+    if (is_heading()) {
+        refuse(49, "Sorry, can't color a topic");
+        return;
+    }
+    Console& con = rt_.con;
+    const std::string text = con.SAVESCREEN(kFirstRow, 1, kFirstRow, 72);
+    {
+        SavedRect under(con, 24, 50, 24, kCols - 1);
+        con.say(24, 50, "      Remove attributes (Y/-)?", attr(kBlinking));
+        const int key = con.INKEY(0);
+        if (key == 'Y' || key == 'y') {
+            std::string plain = text;
+            for (std::size_t i = 1; i < plain.size(); i += 2)
+                plain[i] = static_cast<char>(rt_.display.DEF_ATTR);
+            lines.write_cells(plain);
+            draw_line(kFirstRow);
+        }
+    }
+    con.SETCOLOR(HELP_CONT);
+}
+
+void ColourEditor::edit_line() {
+    if (!to_top()) {
+        refuse(50, "Sorry, no help lines");
+        return;
+    }
+    if (is_heading()) {
+        refuse(50, "Sorry, can't edit a topic");
+        return;
+    }
+    // TODO(fields): the 72-wide field.
+    tipsmith::FLASH(rt_, "Not available yet");
+}
+
+}  // namespace tipsmith
