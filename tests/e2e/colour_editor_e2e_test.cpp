@@ -75,6 +75,15 @@ struct ColourEditorE2E : ::testing::Test {
         return out;
     }
 
+    // Waits until `text` has left the row.
+    static bool gone(const TmuxSession& s, int row, const std::string& text) {
+        for (int i = 0; i < 100; ++i) {
+            if (s.capture_row(row).find(text) == std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
     std::unique_ptr<TmuxSession> start() {
         auto s = std::make_unique<TmuxSession>(std::vector<std::string>{TIPSMITH_PATH, "FRAG=OFF"},
                                                TmuxOptions{.cwd = dir.path()});
@@ -93,10 +102,10 @@ struct ColourEditorE2E : ::testing::Test {
 TEST_F(ColourEditorE2E, EntryScreenAndScrollingToBothEnds) {
     auto s = start();
     const std::vector<std::string> rows = s->rows();
-    EXPECT_EQ(rows[11].substr(0, 3), "┌──");
+    EXPECT_EQ(rows[11].rfind("┌──", 0), 0u) << rows[11];
     EXPECT_EQ(rows[12].rfind("►#$$Getting started", 0), 0u) << rows[12];
     EXPECT_NE(rows[12].find("◄Action"), std::string::npos) << rows[12];
-    EXPECT_EQ(rows[21].rfind("│Second line 11", 0), 0u) << rows[21];
+    EXPECT_EQ(rows[21].rfind("│#$$Second topic", 0), 0u) << rows[21];
     EXPECT_NE(rows[2].find("Tipsmith"), std::string::npos);
     EXPECT_NE(rows[3].find("Color Editor"), std::string::npos);
 
@@ -105,6 +114,7 @@ TEST_F(ColourEditorE2E, EntryScreenAndScrollingToBothEnds) {
     s->send_keys({"Down"});
     ASSERT_TRUE(s->wait_for_row(24, " Use <^PgDn> then <↑> to go further")) << s->capture();
     s->send_keys({"Up"});  // ends the hint at once and is used up
+    ASSERT_TRUE(gone(*s, 24, "Use <")) << s->capture();
     s->send_keys({"Up", "Up"});
     ASSERT_TRUE(s->wait_for_row(12, "►Second line 16")) << s->capture();
     s->send_keys({"C-PageUp"});
@@ -130,7 +140,7 @@ TEST_F(ColourEditorE2E, RepeatAndRemoveAttributesAreOnDiskAtOnce) {
     s->send_keys({"F9"});
     ASSERT_TRUE(s->wait_for_row(24, "Remove attributes (Y/-)?")) << s->capture();
     s->send_keys({"n"});
-    ASSERT_TRUE(s->wait_for_text("F9 Del line attrs")) << s->capture();
+    ASSERT_TRUE(gone(*s, 24, "Remove")) << s->capture();
     EXPECT_EQ(undated(dat()), undated(after_f8));
 
     s->send_keys({"Down"});  // line 4, two runs of colour
@@ -139,7 +149,7 @@ TEST_F(ColourEditorE2E, RepeatAndRemoveAttributesAreOnDiskAtOnce) {
     s->send_keys({"F9"});
     ASSERT_TRUE(s->wait_for_row(24, "Remove attributes (Y/-)?")) << s->capture();
     s->send_keys({"y"});
-    ASSERT_TRUE(s->wait_for_text("F9 Del line attrs")) << s->capture();
+    ASSERT_TRUE(gone(*s, 24, "Remove")) << s->capture();
     // Killed right after the screen shows it done: the change is in the file.
     ASSERT_EQ(::kill(s->program_pid(), SIGKILL), 0);
     const std::string after_f9 = with_attrs(after_f8, kFirstRec + 3, std::string(72, kDefault));
@@ -158,8 +168,8 @@ TEST_F(ColourEditorE2E, RepeatAndRemoveAttributesAreOnDiskAtOnce) {
 
 TEST_F(ColourEditorE2E, F1ShowsTheWorkingLinesTopicAndComesBack) {
     auto s = start();
-    for (int i = 0; i < 9; ++i) s->send_keys({"Down"});
-    s->send_keys({"Up"});  // working line: the second topic's heading
+    s->send_keys({"C-PageDown"});
+    for (int i = 0; i < 8; ++i) s->send_keys({"Up"});  // to the second topic's heading
     ASSERT_TRUE(s->wait_for_row(12, "►#$$Second topic")) << s->capture();
     s->send_keys({"F1"});
     ASSERT_TRUE(s->wait_for_text("Second topic")) << s->capture();
@@ -167,8 +177,8 @@ TEST_F(ColourEditorE2E, F1ShowsTheWorkingLinesTopicAndComesBack) {
     s->send_keys({"Escape"});
     ASSERT_TRUE(s->wait_for_row(10, "Activity: Scrolling")) << s->capture();
     EXPECT_EQ(s->rows()[12].rfind("►#$$Second topic", 0), 0u) << s->capture();
-    s->send_keys({"Down"});
-    ASSERT_TRUE(s->wait_for_row(12, "►Second line 11")) << s->capture();
+    s->send_keys({"Up"});
+    ASSERT_TRUE(s->wait_for_row(12, "►Start line 9")) << s->capture();
 }
 
 TEST_F(ColourEditorE2E, RewriteThenCompileGivesTheSameRecords) {
@@ -182,9 +192,10 @@ TEST_F(ColourEditorE2E, RewriteThenCompileGivesTheSameRecords) {
     const std::string edited = dat();
     EXPECT_NE(undated(edited), undated(compiled));
     output_of("cd '" + dir.path() + "' && '" TIPSMITH_PATH "' rewrite 2>&1");
-    EXPECT_NE(read_file(dir / "HELP.TXT")
-                  .find(std::string("A plain line") + std::string(66, ' ') + kRed + "h"),
-              std::string::npos);
+    const std::string text = read_file(dir / "HELP.TXT");
+    std::string coloured = line("A plain line to take the colours", std::string(1, kRed) + "h");
+    coloured.erase(coloured.size() - 2);  // the rewrite pads to 150 columns
+    EXPECT_NE(text.find(coloured), std::string::npos) << text;
     output_of("cd '" + dir.path() + "' && '" TIPSMITH_PATH "' compile 2>&1");
     EXPECT_EQ(undated(dat()), undated(edited));
 }
