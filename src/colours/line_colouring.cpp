@@ -26,7 +26,8 @@ std::uint8_t ColourEditor::selected() const {
 }
 
 void ColourEditor::draw_pointer(bool active) {
-    rt_.con.say(kPointerRow, M_POS, std::string(1, kPointer), active ? attr(kBlinking) : attr(kPlain));
+    rt_.con.say(kPointerRow, M_POS, std::string(1, kPointer),
+                active ? attr(kBlinking) : attr(kPlain));
 }
 
 void ColourEditor::hide_pointer() {
