@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "cells/screen_primitives.h"
+#include "colours/colour_grid.h"
 #include "colours/editor_colours.h"
 #include "platform/console/keys.h"
 #include "platform/tables/work_areas.h"
+#include "screen_kit/fkey_panel.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/saved_rect.h"
 #include "screen_kit/window_effects.h"
@@ -51,6 +53,21 @@ ColourEditor::ColourEditor(Runtime& rt, long first_rec, CaptureImport bringincap
               "> will reposition without painting.";
     EDI_MSG = "Available: <Ins>, <Del>, <Home>, <End>.  <" + chr(kLeftArrow) + "\xC4\xD9" +
               "> when done.";
+    constexpr std::uint8_t kKey = 31, kToggle = 28;  // W+/B, and R+/B for the toggles
+    F1 = fkey_legend(23, 0, "F1", kKey, " Results");
+    F2 = fkey_legend(23, 11, "F2", kKey, " Save line");
+    F3 = fkey_legend(23, 24, "F3", kToggle, " Select attr");
+    F3A = fkey_legend(23, 24, "F3", kToggle, " Move/Paint ");
+    F4 = fkey_legend(23, 39, "F4", kKey, " Default attr");
+    F5 = fkey_legend(23, 55, "F5", kKey, " Attr at curs");
+    F6 = fkey_legend(23, 71, "F6", kToggle, " Paint");
+    F6A = fkey_legend(23, 71, "F6", kToggle, " Move ");
+    F7 = fkey_legend(24, 0, "F7", kToggle, " Flash On ");
+    F7A = fkey_legend(24, 0, "F7", kToggle, " Flash Off");
+    F8 = fkey_legend(24, 13, "F8", kKey, " Repeat prev line's attrs");
+    F9 = fkey_legend(24, 41, "F9", kKey, " Del line attrs ");
+    F10 = fkey_legend(24, 59, "F10", kKey, " Edit");
+    CF10 = fkey_legend(24, 68, "^F10", kKey, " Import");
 }
 
 std::uint8_t ColourEditor::attr(const ColourPair& pair) const {
@@ -74,7 +91,8 @@ void ColourEditor::enter() {
     con.SETCOLOR(kScreen.pick(rt_));
     con.clear_screen();
     con.set_cursor_setting(false);
-    // TODO(grid): MAKERAINBO, DEFAULTCOL drawn steady.
+    MAKERAINBO(rt_);
+    place_selection_frame(con, frame, rt_.display.HELP_ATTR[5], kFrameSteady);
     const std::uint8_t title = attr(kScreen);
     con.SETCOLOR(kScreen.pick(rt_));
     con.box(1, 65, 10, 78, frames::kSingle);
@@ -213,11 +231,7 @@ bool ColourEditor::act(int key) {
     }
     // Painting reads the keys of Moving.
     const Mode table_mode = mode == M::kPainting ? M::kMoving : mode;
-    if (mode == M::kSelecting &&
-        (key == key::kRight || key == key::kLeft || key == key::kUp || key == key::kDown)) {
-        // TODO(grid): CTRLRT, CTRLLT, CTRLUP, CTRLDN.
-        return true;
-    }
+    if (mode == M::kSelecting && move_selection_frame(rt_, frame, key)) return true;
     for (const KeyAction& k : kTable) {
         if (k.mode == table_mode && k.key == key) {
             (this->*k.run)();
@@ -365,9 +379,39 @@ void ColourEditor::import_captures() {
     set_panel(Mode::kScrolling);
 }
 
+// The legends of a mode: each shown in its colours or greyed. A greyed
+// legend is put in place first, so that it reads as the mode names it
+// whatever stood there before.
 void ColourEditor::set_panel(Mode m) {
     mode = m;
-    // TODO(panels): PLACEFK per mode.
+    Console& con = rt_.con;
+    if (m == Mode::kEditing) {
+        CHGATTR(con, 23, 0, 24, kCols - 1, 8, 1);
+        return;
+    }
+    const bool scrolling = m == Mode::kScrolling;
+    const bool selecting = m == Mode::kSelecting;
+    const bool pointer = m == Mode::kMoving || m == Mode::kPainting;
+    const struct {
+        const std::string& legend;
+        bool on;
+    } panel[] = {
+        {F1, true},
+        {F2, pointer},
+        {selecting ? F3A : F3, true},
+        {F4, selecting},
+        {F5, selecting},
+        {m == Mode::kPainting ? F6A : F6, pointer},
+        {FLASH == 0 ? F7 : F7A, pointer},
+        {F8, scrolling},
+        {F9, scrolling},
+        {F10, scrolling},
+        {CF10, scrolling},
+    };
+    for (const auto& p : panel) {
+        PLACEFK(con, p.legend, false);
+        if (!p.on) PLACEFK(con, p.legend, true);
+    }
 }
 
 }  // namespace tipsmith

@@ -13,6 +13,7 @@
 #include "colours/help_lines.h"
 #include "runtime/runtime.h"
 #include "screen_kit/colour_pair.h"
+#include "screen_kit/selection_frame.h"
 
 namespace tipsmith {
 
@@ -70,9 +71,7 @@ class ColourEditor {
     std::string M_LINE;
     int M_POS = 1;
     int POS = 1;
-    int RROW = 1;
-    int RCOL = 0;
-    std::string L_PAN;
+    SelectionFrame frame;  // RROW, RCOL, L_PAN
     long SAVE_REC = 0;
     int SAVE_ROW = 0;
     std::string F1, F2, F3, F3A, F4, F5, F6, F6A, F7, F7A, F8, F9, F10, CF10;
@@ -130,6 +129,7 @@ class ColourEditor {
     bool is_heading() const;
     std::uint8_t attr(const ColourPair& pair) const;
     std::uint8_t selected() const;
+    void to_moving();
 
     Runtime& rt_;
     CaptureImport bringincap_;

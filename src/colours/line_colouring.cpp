@@ -5,7 +5,9 @@
 
 #include "cells/screen_primitives.h"
 #include "colours/colour_editor.h"
+#include "colours/colour_grid.h"
 #include "colours/editor_colours.h"
+#include "platform/console/field_editor.h"
 #include "platform/console/keys.h"
 #include "screen_kit/saved_rect.h"
 #include "screen_kit/window_effects.h"
@@ -22,7 +24,7 @@ constexpr char kFrameLine = '\xC4';
 }  // namespace
 
 std::uint8_t ColourEditor::selected() const {
-    return static_cast<std::uint8_t>((RROW - 1) * 16 + RCOL / 4);
+    return static_cast<std::uint8_t>(frame.attribute());
 }
 
 void ColourEditor::draw_pointer(bool active) {
@@ -44,7 +46,7 @@ void ColourEditor::start_colouring() {
         return;
     }
     FLASH = 0;
-    // TODO(grid): the selection frame again at its place, flashing.
+    draw_selection_frame(rt_.con, frame, kFrameFlashing);
     show_status("Selecting");
     set_panel(Mode::kSelecting);
     M_POS = 1;
@@ -62,21 +64,21 @@ void ColourEditor::take_colour() {
         tipsmith::FLASH(rt_, "Invalid colour");
         return;
     }
-    // TODO(grid): the frame steady.
-    show_message(MOV_MSG);
-    draw_pointer(true);
-    COL_SEL = false;
-    set_panel(Mode::kMoving);
-    show_status("Moving   ");
-    PAINTING = false;
+    draw_selection_frame(rt_.con, frame, kFrameSteady);
+    to_moving();
 }
 
 void ColourEditor::default_colour() {
-    // TODO(grid): DEFAULTCOL.
+    DEFAULTCOL(rt_, frame);
 }
 
+// F5 takes any colour, 0, 17 and 119 too: the cell already has it.
 void ColourEditor::colour_at_pointer() {
-    // TODO(grid): COLATCURS.
+    COLATCURS(rt_, frame, M_LINE, POS);
+    to_moving();
+}
+
+void ColourEditor::to_moving() {
     show_message(MOV_MSG);
     draw_pointer(true);
     COL_SEL = false;
@@ -92,7 +94,7 @@ void ColourEditor::toggle_flash() {
 
 void ColourEditor::select_again() {
     draw_pointer(false);
-    // TODO(grid): the frame flashing.
+    draw_selection_frame(rt_.con, frame, kFrameFlashing);
     show_status("Selecting");
     COL_SEL = true;
     show_message(SEL_MSG);
@@ -142,7 +144,7 @@ void ColourEditor::discard_line() {
 // What was painted before F3 went back to the grid is not saved: the line
 // shows what HELP.DAT holds.
 void ColourEditor::leave_selecting() {
-    // TODO(grid): the frame steady.
+    draw_selection_frame(rt_.con, frame, kFrameSteady);
     show_status("Scrolling");
     hide_pointer();
     show_message("");
@@ -234,8 +236,49 @@ void ColourEditor::edit_line() {
         refuse(50, "Sorry, can't edit a topic");
         return;
     }
-    // TODO(fields): the 72-wide field.
-    tipsmith::FLASH(rt_, "Not available yet");
+    Console& con = rt_.con;
+    // F1 does nothing while the line is edited; the cursor, the colours and
+    // the insert indicator come back however the edit ends.
+    struct EditScope {
+        ColourEditor& ed;
+        Console& con;
+        Console::KeyProc f1 = con.bound(key::kF1);
+        std::string colours = con.SETCOLOR("W/N,W/N,,,W/N");
+        bool cursor = con.cursor_setting();
+        bool indicator = con.status_display();
+        ~EditScope() {
+            con.set_status_display(indicator);
+            con.set_cursor_setting(cursor);
+            con.SETCOLOR(colours);
+            con.SET_KEY(key::kF1, f1);
+            ed.help_key_ = true;
+        }
+    };
+    {
+        EditScope scope{*this, con};
+        help_key_ = false;
+        con.SET_KEY(key::kF1, {});
+        set_panel(Mode::kEditing);
+        show_message(EDI_MSG);
+        show_status("Editing  ");
+        const std::string cells = lines.cells(rt_.display.DEF_ATTR);
+        std::string text;
+        for (std::size_t i = 0; i < cells.size(); i += 2) text += cells[i];
+        const std::string before = text;
+        con.set_status_display(true);
+        con.set_cursor_setting(true);
+        READ(con, {{kFirstRow, 1, &text, "M_LINE"}}, "EDITHELP");
+        if (text != before) {
+            // Each colour stays in its column, whatever moved the characters.
+            std::string edited = cells;
+            for (std::size_t i = 0; i < text.size(); ++i) edited[2 * i] = text[i];
+            lines.write_cells(edited);
+        }
+    }
+    show_message("");
+    show_status("Scrolling");
+    set_panel(Mode::kScrolling);
+    redraw_working_line();
 }
 
 }  // namespace tipsmith

@@ -139,7 +139,7 @@ TEST_F(EditorTest, DownAtTheEndShowsTheHintForASecondAndPutsTheCellsBack) {
             EXPECT_EQ(s.at(24, 45).attr, 0x9F);
         }
     EXPECT_TRUE(found);
-    EXPECT_EQ(at(24, 45, 35), std::string(35, ' '));
+    EXPECT_EQ(at(24, 0, 80), backend.frames.front().text(24, 0, 80));
 }
 
 TEST_F(EditorTest, AShortHelpTextFillsPartOfTheWindow) {
