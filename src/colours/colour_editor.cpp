@@ -76,14 +76,15 @@ std::uint8_t ColourEditor::attr(const ColourPair& pair) const {
 
 void ColourEditor::run() {
     enter();
-    for (;;) {
-        const bool colouring =
-            mode == Mode::kSelecting || mode == Mode::kMoving || mode == Mode::kPainting;
-        if (colouring) rt_.con.RESTSCREEN(kFirstRow, 1, kFirstRow, 72, M_LINE);
-        const int key = rt_.con.INKEY(0);
-        if (!act(key)) return;
+    while (step()) {
         if (!lines.open()) return;  // HELP.DAT could not be opened again after help
     }
+}
+
+bool ColourEditor::step() {
+    if (mode == Mode::kSelecting || mode == Mode::kMoving || mode == Mode::kPainting)
+        rt_.con.RESTSCREEN(kFirstRow, 1, kFirstRow, 72, M_LINE);
+    return act(rt_.con.INKEY(0));
 }
 
 void ColourEditor::enter() {
@@ -92,7 +93,6 @@ void ColourEditor::enter() {
     con.clear_screen();
     con.set_cursor_setting(false);
     MAKERAINBO(rt_);
-    place_selection_frame(con, frame, rt_.display.HELP_ATTR[5], kFrameSteady);
     const std::uint8_t title = attr(kScreen);
     con.SETCOLOR(kScreen.pick(rt_));
     con.box(1, 65, 10, 78, frames::kSingle);
@@ -105,6 +105,9 @@ void ColourEditor::enter() {
     draw_frame_and_titles();
     set_panel(Mode::kScrolling);
     draw_window();
+    // Last, so that the cells it keeps to put back are the finished screen's
+    // (at row 8 it reaches row 10).
+    place_selection_frame(con, frame, rt_.display.HELP_ATTR[5], kFrameSteady);
 }
 
 void ColourEditor::draw_frame_and_titles() {

@@ -49,6 +49,9 @@ class ColourEditor {
     void run();
     // The entry screen and the window from the current record.
     void enter();
+    // Reads one key (with the working line drawn from M_LINE while it is
+    // coloured) and acts on it; false when the editor ends.
+    bool step();
     // One key in the current mode; false when the editor ends.
     bool act(int key);
 

@@ -32,7 +32,8 @@ std::string line25(int n) {
 TEST_F(EditorTest, EntryScreenShowsTheWindowFromTheFirstHelpLine) {
     edit(help_text({24}), {});
     const std::vector<std::string> picture = {
-        "Activity: Scrolling            Press <Esc> to exit when finished └────────────┘ ",
+        // The selection frame on 126 reaches row 10.
+        "Activity: Scrolling            Press <Esc> to exit when └───┘hed └────────────┘ ",
         "┌────────────────────────────────────────────────────────────────────────┐      ",
         "►" + line25(1) + "◄Action",
         "│" + line25(2) + "│ Line ",

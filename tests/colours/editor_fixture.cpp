@@ -39,6 +39,7 @@ ColourEditor& EditorTest::open() {
     help.LOCATE([](const Table& t) { return t.field("TEXT").starts_with('#'); });
     first_rec = help.RECNO();
     editor = std::make_unique<ColourEditor>(rt, first_rec);
+    entered = false;
     return *editor;
 }
 
@@ -46,6 +47,13 @@ void EditorTest::run(const std::vector<int>& keys) {
     backend.keys(keys);
     backend.keys({key::kEsc});
     editor->run();
+}
+
+void EditorTest::press(const std::vector<int>& keys) {
+    if (!entered) editor->enter();
+    entered = true;
+    backend.keys(keys);
+    while (backend.pending() > 0) ASSERT_TRUE(editor->step()) << "the editor ended";
 }
 
 ColourEditor& EditorTest::edit(const std::string& text, const std::vector<int>& keys) {

@@ -35,6 +35,8 @@ struct EditorTest : ::testing::Test {
     ColourEditor& edit(const std::string& text, const std::vector<int>& keys);
     // Runs the open editor on `keys` followed by Esc.
     void run(const std::vector<int>& keys);
+    // Enters the open editor (once) and acts on `keys`, leaving it running.
+    void press(const std::vector<int>& keys);
 
     // The records of HELP.DAT as stored, deletion flag first.
     std::vector<std::string> records() const;
@@ -56,6 +58,7 @@ struct EditorTest : ::testing::Test {
     Runtime rt{con, areas};
     long first_rec = 0;
     std::unique_ptr<ColourEditor> editor;
+    bool entered = false;
 };
 
 struct MonoEditorTest : EditorTest {
