@@ -205,6 +205,31 @@ TEST_F(Menu, OptionTwoWithoutHelpDatRunsTheDefaultsEditorAndPutsTheMenuBack) {
     EXPECT_TRUE(exists("COLPAD.HLP"));
 }
 
+TEST_F(Menu, OptionFourRunsTheColourEditorOnHelpDatAndPutsTheMenuBack) {
+    write_file("HELP.TXT", "#$$First topic\r\nfirst\r\nsecond\r\n");
+    MAKEHELP(rt);
+    areas.close_all();
+    run({kDown, kDown, kDown, kEnter, kEsc, 'q'});
+    EXPECT_EQ(at_key(3).text(23, 1, 59),
+              "Colour HELP.DAT cell by cell; each change is saved at once ");
+    EXPECT_EQ(at_key(4).text(10, 0, 19), "Activity: Scrolling");
+    EXPECT_EQ(at_key(4).text(12, 0, 17), "►#$$First topic  ");
+    EXPECT_EQ(at_key(4).text(14, 1, 6), "second");
+    EXPECT_TRUE(at_key(5).cells == at_key(3).cells);
+    EXPECT_EQ(highlighted().back(), 4);
+    EXPECT_EQ(areas.SELECT("HELP"), 0) << "HELP.DAT is closed again";
+}
+
+TEST_F(Menu, OptionFourRefusesATableThatHoldsNoHelpText) {
+    areas.create("HELP.DAT", {{"NAME", 'C', 10, 0}});
+    areas.close_all();
+    run({kDown, kDown, kDown, kEnter, kNoKey, 'q'});
+    EXPECT_EQ(at_key(4).text(23, 1, 56),
+              "HELP.DAT holds no help text - use option 3 to compile it");
+    EXPECT_EQ(backend.tones, (std::vector<ToneRecord>{{100, 1}}));
+    EXPECT_EQ(areas.SELECT("HELP"), 0);
+}
+
 TEST_F(Menu, OwnHelpOpensOnItsContextKeyAndKeepsThePath) {
     // The program's own help, compiled here; the developer's help is elsewhere.
     std::string heading = "#$$About the program";
