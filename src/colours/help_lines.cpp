@@ -1,5 +1,7 @@
 #include "colours/help_lines.h"
 
+#include <algorithm>
+
 #include "platform/tables/work_areas.h"
 
 namespace tipsmith {
@@ -76,7 +78,12 @@ void HelpLines::write_cells(std::string_view cells) {
     if (t == nullptr || t->eof()) return;
     const int i = t->field_index("TEXT");
     if (i < 0) return;
-    t->REPLACE_AT(i, cells);
+    // Only the line's own bytes change: a field wider than a line keeps the
+    // rest, a narrower one takes what fits.
+    std::string value(t->field_view(i));
+    const std::size_t n = std::min(value.size(), cells.size());
+    value.replace(0, n, cells.substr(0, n));
+    t->REPLACE_AT(i, value);
     t->sync();
 }
 
