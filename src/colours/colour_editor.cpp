@@ -341,7 +341,6 @@ void ColourEditor::last_page() {
 // application will show it. The viewer closes and reopens HELP.DAT; the
 // record pointer and the cursor row come back as they were.
 void ColourEditor::results() {
-    if (!help_key_) return;
     Console& con = rt_.con;
     to_top();
     SAVE_ROW = con.ROW();
@@ -366,6 +365,7 @@ void ColourEditor::import_captures() {
         return;
     }
     to_top();
+    mode = Mode::kImporting;
     show_status("Importing");
     con.SETCOLOR("W/N,W/N,,,W/N");
     EditorWindow window{TOP, BOTTOM, FIRST_REC, true, F1, F3, F8, F9, F10, CF10};

@@ -136,7 +136,6 @@ class ColourEditor {
 
     Runtime& rt_;
     CaptureImport bringincap_;
-    bool help_key_ = true;  // F1 calls the help viewer
 };
 
 }  // namespace tipsmith

@@ -240,7 +240,6 @@ void ColourEditor::edit_line() {
     // F1 does nothing while the line is edited; the cursor, the colours and
     // the insert indicator come back however the edit ends.
     struct EditScope {
-        ColourEditor& ed;
         Console& con;
         Console::KeyProc f1 = con.bound(key::kF1);
         std::string colours = con.SETCOLOR("W/N,W/N,,,W/N");
@@ -251,12 +250,10 @@ void ColourEditor::edit_line() {
             con.set_cursor_setting(cursor);
             con.SETCOLOR(colours);
             con.SET_KEY(key::kF1, f1);
-            ed.help_key_ = true;
         }
     };
     {
-        EditScope scope{*this, con};
-        help_key_ = false;
+        EditScope scope{con};
         con.SET_KEY(key::kF1, {});
         set_panel(Mode::kEditing);
         show_message(EDI_MSG);
