@@ -8,6 +8,8 @@
 
 #include "editor_fixture.h"
 #include "platform/console/keys.h"
+#include "platform/system_error.h"
+#include "platform/tables/work_areas.h"
 
 namespace tipsmith::testing {
 namespace {
@@ -169,6 +171,25 @@ TEST_F(EditorTest, F1ShowsTheTopicOfTheWorkingLineAndComesBackToIt) {
     // Scrolling goes on from there.
     run({kUp});
     EXPECT_EQ(editor->shown.front(), rec(6));
+}
+
+TEST_F(EditorTest, HelpDatIsHeldForItselfAlsoAcrossF1) {
+    compile(help_text({24}));
+    open();
+    auto held = [] {
+        WorkAreas other;
+        try {
+            other.USE("HELP.DAT", "", OpenMode::ReadOnly);
+        } catch (const SystemError& e) {
+            return e.neterr;
+        }
+        return false;
+    };
+    press({kDown});
+    EXPECT_TRUE(held());
+    press({key::kF1, key::kEsc});
+    EXPECT_TRUE(held());
+    EXPECT_EQ(editor->lines.recno(), rec(2));
 }
 
 TEST_F(EditorTest, CtrlF10WithoutTheImportSaysSoAndChangesNothing) {
