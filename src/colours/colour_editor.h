@@ -107,6 +107,7 @@ class ColourEditor {
     void save_line();
     void discard_line();
     void leave_selecting();
+    void back_to_scrolling();
     void repeat_attributes();
     void remove_attributes();
     void edit_line();

@@ -125,19 +125,20 @@ void ColourEditor::pointer_left() {
     if (POS > 1) POS -= 2;
 }
 
-void ColourEditor::save_line() {
+void ColourEditor::back_to_scrolling() {
     show_status("Scrolling");
     hide_pointer();
-    if (to_top()) lines.write_cells(M_LINE);
     show_message("");
     set_panel(Mode::kScrolling);
 }
 
+void ColourEditor::save_line() {
+    if (to_top()) lines.write_cells(M_LINE);
+    back_to_scrolling();
+}
+
 void ColourEditor::discard_line() {
-    show_status("Scrolling");
-    hide_pointer();
-    show_message("");
-    set_panel(Mode::kScrolling);
+    back_to_scrolling();
     redraw_working_line();
 }
 
@@ -145,10 +146,7 @@ void ColourEditor::discard_line() {
 // shows what HELP.DAT holds.
 void ColourEditor::leave_selecting() {
     draw_selection_frame(rt_.con, frame, kFrameSteady);
-    show_status("Scrolling");
-    hide_pointer();
-    show_message("");
-    set_panel(Mode::kScrolling);
+    back_to_scrolling();
     redraw_working_line();
 }
 
