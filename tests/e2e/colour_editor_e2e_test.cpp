@@ -166,6 +166,55 @@ TEST_F(ColourEditorE2E, RepeatAndRemoveAttributesAreOnDiskAtOnce) {
     EXPECT_NE(dump.find("TEXT: " + cells), std::string::npos) << dump;
 }
 
+TEST_F(ColourEditorE2E, PaintingBlinkingRefusalsAndEditingByteForByte) {
+    auto s = start();
+    s->send_keys({"Down", "Down"});  // help line 3, the plain line
+    ASSERT_TRUE(s->wait_for_row(12, "►A plain line")) << s->capture();
+    const long line3 = kFirstRec + 2;
+
+    // The frame from 126 down twice is 30, yellow on blue: three cells painted.
+    s->send_keys({"F3", "Down", "Down", "F3", "F6", "Right", "Right", "Right"});
+    ASSERT_TRUE(s->wait_for_row(10, "Activity: Painting")) << s->capture();
+    s->send_keys({"F2"});
+    ASSERT_TRUE(s->wait_for_row(10, "Activity: Scrolling")) << s->capture();
+    std::string want = with_attrs(compiled, line3, std::string(3, 30) + std::string(69, kDefault));
+    EXPECT_EQ(undated(dat()), undated(want));
+
+    // Blinking: the same colour with the blink bit on the first cell.
+    s->send_keys({"F3", "F7", "F3", "F6", "Right", "F2"});
+    ASSERT_TRUE(s->wait_for_row(24, "F7 Flash Off")) << s->capture();
+    ASSERT_TRUE(s->wait_for_row(10, "Activity: Scrolling")) << s->capture();
+    want[text_at(line3) + 1] = static_cast<char>(158);
+    EXPECT_EQ(undated(dat()), undated(want));
+
+    // Black on black is refused in the grid; Esc leaves it without a change.
+    s->send_keys({"F3", "Up", "Right", "Right", "F3"});
+    ASSERT_TRUE(s->wait_for_row(12, "Invalid colour")) << s->capture();
+    ASSERT_TRUE(gone(*s, 12, "Invalid colour")) << s->capture();
+    s->send_keys({"Escape"});
+    ASSERT_TRUE(s->wait_for_row(10, "Activity: Scrolling")) << s->capture();
+    EXPECT_EQ(undated(dat()), undated(want));
+
+    // F10: two characters inserted at the start; the colours stay put.
+    s->send_keys({"F10"});
+    ASSERT_TRUE(s->wait_for_row(10, "Activity: Editing")) << s->capture();
+    s->send_keys({"IC"});  // insert mode, which the run starts without
+    ASSERT_TRUE(s->wait_for_row(0, "when done.   Ins")) << s->capture();
+    s->send_text("xy");
+    s->send_keys({"Enter"});
+    ASSERT_TRUE(s->wait_for_row(12, "►xyA plain line")) << s->capture();
+    ASSERT_TRUE(s->wait_for_row(10, "Activity: Scrolling")) << s->capture();
+    std::string text = "xyA plain line to take the colours";
+    for (std::size_t i = 0; i < text.size(); ++i) want[text_at(line3) + 2 * i] = text[i];
+    EXPECT_EQ(undated(dat()), undated(want));
+
+    s->send_keys({"Escape"});
+    ASSERT_TRUE(s->wait_for_text("Quit")) << s->capture();
+    s->send_keys({"q"});
+    ASSERT_TRUE(s->wait_exit());
+    EXPECT_EQ(s->exit_status(), 0);
+}
+
 TEST_F(ColourEditorE2E, F1ShowsTheWorkingLinesTopicAndComesBack) {
     auto s = start();
     s->send_keys({"C-PageDown"});
