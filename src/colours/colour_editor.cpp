@@ -351,7 +351,7 @@ void ColourEditor::results() {
         // Given up while another process held the file: try once more, and
         // end the editor when that fails too.
         rt_.areas.select_free();
-        if (!USEHELP(rt_, false)) return;
+        if (!USEHELP(rt_, false, OpenMode::Exclusive)) return;
     }
     rt_.areas.select("HELP");
     lines.go(SAVE_REC);
