@@ -112,13 +112,17 @@ TEST_F(EditorTest, DamagedDatabasesAreShownAsFarAsTheyGoAndNeverBroken) {
             if (d.shown[i] == "*") continue;
             const std::string row = at(12 + static_cast<int>(i), 1, 72);
             EXPECT_EQ(row.substr(0, d.shown[i].size()), d.shown[i]) << "row " << 12 + i;
-            if (d.shown[i].empty()) EXPECT_EQ(row, std::string(72, ' ')) << "row " << 12 + i;
+            if (d.shown[i].empty()) {
+                EXPECT_EQ(row, std::string(72, ' ')) << "row " << 12 + i;
+            }
         }
         bool ended = false;
         for (const std::vector<int>& g : groups) {
             SCOPED_TRACE(::testing::PrintToString(g));
             // Without a line to colour, F3 is refused and a later Esc leaves the editor.
-            if (d.shown.size() > 2) EXPECT_FALSE(ended) << "the editor ended before the last keys";
+            if (d.shown.size() > 2) {
+                EXPECT_FALSE(ended) << "the editor ended before the last keys";
+            }
             backend.keys(g);
             while (!ended && backend.pending() > 0) ended = !editor->step();
         }
@@ -134,8 +138,9 @@ TEST_F(EditorTest, DamagedDatabasesAreShownAsFarAsTheyGoAndNeverBroken) {
         EXPECT_EQ(after.substr(4, header - 4), before.substr(4, header - 4)) << "the header";
         for (long r = 1; r <= static_cast<long>(d.texts.size()); ++r) {
             const std::size_t at = header + static_cast<std::size_t>(r - 1) * length;
-            if (r < first_rec || r > static_cast<long>(d.texts.size()))
+            if (r < first_rec) {
                 EXPECT_EQ(after.substr(at, length), before.substr(at, length)) << "record " << r;
+            }
             // The deletion flag and the print codes of every record stay.
             EXPECT_EQ(after[at], before[at]) << "record " << r;
             EXPECT_EQ(after.substr(at + length - 6, 6), before.substr(at + length - 6, 6))

@@ -193,7 +193,9 @@ TEST_F(Colouring, TheFunctionKeyPanelOfEachMode) {
             EXPECT_EQ(attr(row, col),
                       c.on[i] == '1' ? (i == 2 || i == 5 || i == 6 ? 28 : 31) : 0x18)
                 << "legend " << i;
-            if (c.on[i] == '1' && i != 2 && i != 5 && i != 6) EXPECT_EQ(attr(row, col + 5), 23);
+            if (c.on[i] == '1' && i != 2 && i != 5 && i != 6) {
+                EXPECT_EQ(attr(row, col + 5), 23);
+            }
         }
         EXPECT_EQ(at(23, 24, 14), c.f3);
         EXPECT_EQ(at(23, 71, 8), c.f6);

@@ -85,8 +85,10 @@ struct ColourEditorE2E : ::testing::Test {
     }
 
     std::unique_ptr<TmuxSession> start() {
+        TmuxOptions options;
+        options.cwd = dir.path();
         auto s = std::make_unique<TmuxSession>(std::vector<std::string>{TIPSMITH_PATH, "FRAG=OFF"},
-                                               TmuxOptions{.cwd = dir.path()});
+                                               options);
         EXPECT_TRUE(s->wait_for_text("Quit")) << s->capture();
         s->send_keys({"Down", "Down", "Down", "Enter"});
         EXPECT_TRUE(s->wait_for_row(10, "Activity: Scrolling")) << s->capture();
