@@ -91,8 +91,8 @@ struct Runtime {
     DisplayState display;
     std::string HLP_VAR;
     ErrorRouter* errors = nullptr;  // none in a host that routes nothing
-    // The screen capture that Alt-0 starts inside the help viewer; while it
-    // is empty, Alt-0 does nothing.
+    // Replaces the screen capture that Alt-0 starts inside the help viewer
+    // (the viewer's GRABSCREEN while it is empty).
     std::function<void(Runtime&)> GRABSCREEN;
 
     // The procedures running, innermost last (see ProcScope), and the one a

@@ -7,6 +7,7 @@
 #include "platform/tables/number_text.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/window_effects.h"
+#include "viewer/grab.h"
 #include "viewer/help_viewer.h"
 
 namespace tipsmith {
@@ -175,7 +176,7 @@ class PageDisplay {
                     v_.take_entry(v_.THISPAGE + 1);
                 return true;
             case key::kAlt0:
-                if (v_.rt.GRABSCREEN) v_.rt.GRABSCREEN(v_.rt);
+                run_capture(v_.rt);
                 return false;
             case key::kEsc:
             case key::kAltF1:

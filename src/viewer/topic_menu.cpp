@@ -7,32 +7,24 @@
 #include "platform/tables/work_areas.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/window_effects.h"
+#include "viewer/capture_table.h"
+#include "viewer/grab.h"
 #include "viewer/help_viewer.h"
 
 namespace tipsmith {
 namespace {
 
-std::string trimmed(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
 std::string current_alias(WorkAreas& areas) {
     return areas.in_use() ? areas.current().alias() : std::string();
 }
 
-bool delete_capture(Runtime& rt, int item, const HlpList& list) {
-    if (!list.CAN_DELETE || list.CAPFILES == nullptr) return false;
+// Del in the capture list: true when the list is to end (the deletion was
+// confirmed, whether or not a record went).
+bool delete_listed_capture(Runtime& rt, int item, const HlpList& list) {
+    if (!list.CAN_DELETE || list.CAPFILES == nullptr || !rt.areas.in_use()) return false;
     if (item < 1 || item > static_cast<int>(list.CAPFILES->size())) return false;
-    if (!FLASH(rt, "Please confirm - delete (Y/-)?", true)) return false;
-    Table& t = rt.areas.current();
-    const std::string subject = trimmed((*list.CAPFILES)[item - 1]);
-    t.LOCATE([&](const Table& r) { return trimmed(r.field("SUBJECT")) == subject; });
-    if (t.FOUND()) {
-        t.DELETE();
-        t.PACK();
-    }
-    return true;
+    return delete_capture(rt, rt.areas.current(), (*list.CAPFILES)[item - 1]) !=
+           CaptureDeletion::kDeclined;
 }
 
 }  // namespace
@@ -46,9 +38,9 @@ PickAction HLP(Runtime& rt, PickMode mode, int item, const HlpList& list) {
     const int k = rt.con.LASTKEY();
     switch (k) {
         case key::kDel:
-            return delete_capture(rt, item, list) ? PickAction::kAbort : PickAction::kGoOn;
+            return delete_listed_capture(rt, item, list) ? PickAction::kAbort : PickAction::kGoOn;
         case key::kAlt0:
-            if (current_alias(rt.areas) != "CAPTURES" && rt.GRABSCREEN) rt.GRABSCREEN(rt);
+            if (current_alias(rt.areas) != captures::kAlias) run_capture(rt);
             return PickAction::kGoOn;
         case key::kEnter:
             return PickAction::kSelect;

@@ -182,6 +182,7 @@ TEST_F(ViewerTest, HlpActions) {
         {PickMode::kKey, key::kDel, PickAction::kGoOn, false},
         {PickMode::kKey, key::kAlt0, PickAction::kGoOn, false},
     };
+    rt.GRABSCREEN = [](Runtime&) {};  // the capture itself is tested on its own
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + "/" + std::to_string(c.key));
         backend.tones.clear();

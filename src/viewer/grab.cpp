@@ -1,0 +1,238 @@
+#include "viewer/grab.h"
+
+#include <algorithm>
+
+#include "platform/console/console.h"
+#include "platform/console/field_editor.h"
+#include "platform/console/keys.h"
+#include "platform/console/light_bar_menu.h"
+#include "screen_kit/colour_pair.h"
+#include "screen_kit/frames.h"
+#include "screen_kit/saved_rect.h"
+#include "screen_kit/window_effects.h"
+#include "viewer/capture_table.h"
+
+namespace tipsmith {
+namespace {
+
+constexpr int kLastRow = kRows - 1;
+constexpr int kLastCol = kCols - 1;
+
+constexpr ColourPair kChoiceColours{"W+/R,W+/B,,,W+/R", "W/N,N/W,,,W/N"};
+constexpr ColourPair kFrameColour{"W/N", "W/N"};
+constexpr ColourPair kDescriptionColours{"GR+/B,W+/R,,,W+/BG", "W/N,N/W,,,W/N"};
+
+bool on_row(int r) {
+    return r >= 0 && r <= kLastRow;
+}
+bool on_col(int c) {
+    return c >= 0 && c <= kLastCol;
+}
+
+std::string trimmed(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+}  // namespace
+
+GrabFrame::GrabFrame(Console& con) : con_(con) {
+    L_S = con_.SAVESCREEN(0, L, kLastRow, L);
+    R_S = con_.SAVESCREEN(0, R, kLastRow, R);
+    T_S = con_.SAVESCREEN(T, 0, T, kLastCol);
+    B_S = con_.SAVESCREEN(B, 0, B, kLastCol);
+    draw_column(L);
+    draw_column(R);
+    draw_row(T);
+    draw_row(B);
+}
+
+void GrabFrame::put(int row, int col, char ch) {
+    if (on_row(row) && on_col(col)) con_.say(row, col, std::string(1, ch));
+}
+
+void GrabFrame::draw_column(int col) {
+    for (int r = std::max(T, 0); r <= std::min(B, kLastRow); ++r) put(r, col, '|');
+}
+
+void GrabFrame::draw_row(int row) {
+    for (int c = std::max(L, 0); c <= std::min(R, kLastCol); ++c) put(row, c, '-');
+}
+
+// A vertical edge from its column to `to`, one step.
+void GrabFrame::move_column(int& edge, std::string& saved, int to) {
+    const int from = edge;
+    const bool widens = (&edge == &L) ? to < from : to > from;
+    if (on_col(from)) con_.RESTSCREEN(0, from, kLastRow, from, saved);
+    if (widens) {
+        // The horizontal edges reach the old column again.
+        put(T, from, '-');
+        put(B, from, '-');
+    }
+    edge = to;
+    if (!on_col(to)) return;
+    saved = con_.SAVESCREEN(0, to, kLastRow, to);
+    if (!widens) {
+        // Moving in, the column crosses the horizontal edges: their real
+        // cells are in the saved rows, not on the screen.
+        const std::size_t at = static_cast<std::size_t>(to) * 2;
+        if (on_row(T)) saved.replace(static_cast<std::size_t>(T) * 2, 2, T_S, at, 2);
+        if (on_row(B)) saved.replace(static_cast<std::size_t>(B) * 2, 2, B_S, at, 2);
+    }
+    draw_column(to);
+}
+
+// A horizontal edge from its row to `to`, one step.
+void GrabFrame::move_row(int& edge, std::string& saved, int to) {
+    const int from = edge;
+    const bool widens = (&edge == &T) ? to < from : to > from;
+    if (on_row(from)) con_.RESTSCREEN(from, 0, from, kLastCol, saved);
+    if (widens) {
+        put(from, L, '|');
+        put(from, R, '|');
+    }
+    edge = to;
+    if (!on_row(to)) return;
+    saved = con_.SAVESCREEN(to, 0, to, kLastCol);
+    if (!widens) {
+        const std::size_t at = static_cast<std::size_t>(to) * 2;
+        if (on_col(L)) saved.replace(static_cast<std::size_t>(L) * 2, 2, L_S, at, 2);
+        if (on_col(R)) saved.replace(static_cast<std::size_t>(R) * 2, 2, R_S, at, 2);
+    }
+    draw_row(to);
+}
+
+bool GrabFrame::move(int k) {
+    switch (k) {
+        case key::kRight:
+            if (L >= R - 1) return false;
+            move_column(L, L_S, L + 1);
+            return true;
+        case key::kLeft:
+            if (R <= L + 1) return false;
+            move_column(R, R_S, R - 1);
+            return true;
+        case key::kDown:
+            if (T >= B - 1) return false;
+            move_row(T, T_S, T + 1);
+            return true;
+        case key::kUp:
+            if (B <= T + 1) return false;
+            move_row(B, B_S, B - 1);
+            return true;
+        case '6':
+            if (R >= kCols) return false;
+            move_column(R, R_S, R + 1);
+            return true;
+        case '4':
+            if (L <= -1) return false;
+            move_column(L, L_S, L - 1);
+            return true;
+        case '2':
+            if (B >= kRows) return false;
+            move_row(B, B_S, B + 1);
+            return true;
+        case '8':
+            if (T <= -1) return false;
+            move_row(T, T_S, T - 1);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void GRABSCREEN(Runtime& rt) {
+    ProcScope proc(rt, "GRABSCREEN");
+    Console& con = rt.con;
+    const bool cursor = con.cursor_setting();
+    {
+        SavedRect whole(con);
+        con.set_cursor_setting(false);
+        switch (G_AS(rt)) {
+            case 1:
+                G_DI(rt);
+                break;
+            case 2:
+                G_WF(rt, 0, 0, kLastRow, kLastCol);
+                break;
+            default:
+                break;
+        }
+    }
+    con.set_cursor_setting(cursor);
+}
+
+void run_capture(Runtime& rt) {
+    if (rt.GRABSCREEN)
+        rt.GRABSCREEN(rt);
+    else
+        GRABSCREEN(rt);
+}
+
+int G_AS(Runtime& rt) {
+    ProcScope proc(rt, "G_AS");
+    Console& con = rt.con;
+    const std::string colours = con.SETCOLOR(kChoiceColours.pick(rt));
+    SavedRect under(con, 10, 15, 14, 64);
+    con.box(10, 15, 14, 64, frames::kSingleBox);
+    con.say(11, 23, "SAVE ENTIRE DISPLAY OR JUST A PART?");
+    const int choice =
+        MENU_TO(con, {{13, 18, " Define part to Save "}, {13, 41, " Save entire display "}});
+    con.SETCOLOR(colours);
+    return choice;
+}
+
+bool G_DI(Runtime& rt) {
+    ProcScope proc(rt, "G_DI");
+    Console& con = rt.con;
+    const std::string colours = con.SETCOLOR(kFrameColour.pick(rt));
+    GrabFrame frame(con);
+    bool stored = false;
+    for (;;) {
+        const int k = con.INKEY(0);
+        if (k == key::kEsc) break;
+        if (k == key::kEnter) {
+            if (!frame.encloses()) {
+                con.TONE(100, 1);  // nothing inside the frame to store
+                continue;
+            }
+            // G_WF draws in its own colours and gives these back.
+            G_WF(rt, frame.T + 1, frame.L + 1, frame.B - 1, frame.R - 1);
+            stored = true;
+            break;
+        }
+        frame.move(k);
+    }
+    con.SETCOLOR(colours);
+    return stored;
+}
+
+void G_WF(Runtime& rt, int T, int L, int B, int R) {
+    ProcScope proc(rt, "G_WF");
+    Console& con = rt.con;
+    Capture capture;
+    capture.DEPTH = std::max(0, B - T + 1);
+    capture.WIDTH = std::max(0, R - L + 1);
+    if (capture.DEPTH > 0 && capture.WIDTH > 0) capture.IMAGE = con.SAVESCREEN(T, L, B, R);
+
+    const std::string colours = con.SETCOLOR(kDescriptionColours.pick(rt));
+    con.box(22, 0, 24, kLastCol, frames::kDoubleBox);
+    con.say(23, 2, "Enter description of captured area:");
+    std::string G_DESC(captures::kSubjectLen, ' ');
+    con.set_cursor_setting(true);
+    READ(con, {{23, 38, &G_DESC, "G_DESC"}}, "G_WF");
+    con.set_cursor_setting(false);
+    con.SETCOLOR(colours);
+    if (trimmed(G_DESC).empty()) return;
+    capture.SUBJECT = G_DESC;
+
+    CaptureTableScope table(rt);
+    if (!table.open(true)) return;
+    if (!is_capture_table(table.table())) {
+        FLASH(rt, "CAPTURES.DBF is not a capture table", true);
+        return;
+    }
+    if (capture_guarded(rt, [&] { store_capture(table.table(), capture); })) table.close();
+}
+
+}  // namespace tipsmith

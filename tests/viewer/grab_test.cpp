@@ -1,0 +1,205 @@
+// Screen grabbing: the frame's edge moves, what each frame stores, and the
+// choice menu and description paths that store nothing.
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/console/keys.h"
+#include "platform/tables/work_areas.h"
+#include "viewer/capture_table.h"
+#include "viewer/grab.h"
+#include "viewer_fixture.h"
+
+namespace tipsmith {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::text_at;
+using testing::ViewerTest;
+
+// The cells of rows t..b, columns l..r of a screen, as a cell string.
+std::string region(const Screen& s, int t, int l, int b, int r) {
+    std::string out;
+    for (int row = t; row <= b; ++row)
+        for (int col = l; col <= r; ++col) {
+            out += static_cast<char>(s.at(row, col).ch);
+            out += static_cast<char>(s.at(row, col).attr);
+        }
+    return out;
+}
+
+struct FrameCase {
+    const char* name;
+    std::vector<int> keys;
+    int T, L, B, R;
+};
+
+std::vector<int> repeat(int k, int n) {
+    return std::vector<int>(static_cast<std::size_t>(n), k);
+}
+std::vector<int> join(std::initializer_list<std::vector<int>> parts) {
+    std::vector<int> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+const std::vector<FrameCase>& frame_cases() {
+    using namespace key;
+    static const std::vector<FrameCase> cases{
+        {"border", {}, 0, 0, 24, 79},
+        {"off every side", {'8', '4', '6', '2'}, -1, -1, 25, 80},
+        {"no further off", {'8', '8', '4', '4', '6', '6', '2', '2'}, -1, -1, 25, 80},
+        {"narrowed then widened past crossings", {kDown, kRight, '8', '4'}, 0, 0, 24, 79},
+        {"each side in", {kDown, kRight, kUp, kLeft}, 1, 1, 23, 78},
+        {"mixed",
+         join({repeat(kDown, 5),
+               repeat(kRight, 7),
+               repeat(kUp, 3),
+               repeat(kLeft, 2),
+               {'8', '8', '4'}}),
+         3, 6, 21, 77},
+        {"columns next to each other", join({repeat(kRight, 100), {kLeft}}), 0, 78, 24, 79},
+        {"rows next to each other", join({repeat(kDown, 30), {kUp}}), 23, 0, 24, 79},
+        {"one column off screen", join({repeat(kRight, 100), {kLeft, '6'}}), 0, 78, 24, 80},
+        {"last row only", join({repeat(kDown, 30), {'2'}}), 23, 0, 25, 79},
+        {"other keys ignored", {'5', 'x', kPgDn, kHome}, 0, 0, 24, 79},
+    };
+    return cases;
+}
+
+struct GrabTest : ViewerTest {
+    GrabTest() {
+        fs::create_directory("tmp");
+        setenv("TMPDIR", (fs::current_path() / "tmp").c_str(), 1);
+        testing::paint_caller_screen(con);
+        original = con.screen();
+    }
+    ~GrabTest() override { unsetenv("TMPDIR"); }
+
+    // The captures stored, in record order.
+    std::vector<Capture> stored() {
+        std::vector<Capture> out;
+        if (!fs::exists("CAPTURES.DBF")) return out;
+        WorkAreas wa;
+        wa.USE("CAPTURES.DBF");
+        for (Table& t = wa.current(); !t.eof(); t.SKIP()) out.push_back(read_capture(t));
+        return out;
+    }
+
+    Screen original;
+};
+
+TEST_F(GrabTest, FrameMovesKeepTheRealCellsUnderEveryEdge) {
+    for (const FrameCase& c : frame_cases()) {
+        SCOPED_TRACE(c.name);
+        con.screen() = original;
+        GrabFrame f(con);
+        for (int k : c.keys) f.move(k);
+        EXPECT_EQ(std::vector<int>({f.T, f.L, f.B, f.R}), std::vector<int>({c.T, c.L, c.B, c.R}));
+        // Every cell on an edge shows a frame character, every other cell
+        // its own contents; the saved rows and columns hold the real cells.
+        for (int r = 0; r < kRows; ++r)
+            for (int col = 0; col < kCols; ++col) {
+                const bool horizontal = (r == f.T || r == f.B) && col >= f.L && col <= f.R;
+                const bool vertical = (col == f.L || col == f.R) && r >= f.T && r <= f.B;
+                const Cell got = con.screen().at(r, col);
+                if (horizontal || vertical) {
+                    EXPECT_TRUE(got.ch == '-' || got.ch == '|') << r << "," << col;
+                    EXPECT_EQ(got.attr, con.standard_attr());
+                    if (horizontal && !vertical) {
+                        EXPECT_EQ(got.ch, '-') << r << "," << col;
+                    }
+                    if (vertical && !horizontal) {
+                        EXPECT_EQ(got.ch, '|') << r << "," << col;
+                    }
+                } else {
+                    ASSERT_EQ(got, original.at(r, col)) << r << "," << col;
+                }
+            }
+        if (f.T >= 0) {
+            EXPECT_EQ(f.T_S, region(original, f.T, 0, f.T, 79));
+        }
+        if (f.B <= 24) {
+            EXPECT_EQ(f.B_S, region(original, f.B, 0, f.B, 79));
+        }
+        if (f.L >= 0) {
+            EXPECT_EQ(f.L_S, region(original, 0, f.L, 24, f.L));
+        }
+        if (f.R <= 79) {
+            EXPECT_EQ(f.R_S, region(original, 0, f.R, 24, f.R));
+        }
+    }
+}
+
+TEST_F(GrabTest, EnterStoresTheCellsInsideTheFrameAsTheyWere) {
+    int n = 1;  // record 1 is the dummy panel
+    for (const FrameCase& c : frame_cases()) {
+        SCOPED_TRACE(c.name);
+        con.screen() = original;
+        con.set_cursor_setting(true);
+        // Define part, the moves, Enter (a low tone when the frame holds no
+        // cell, then one column or row more), a description, Enter.
+        backend.keys({key::kEnter});
+        backend.keys(c.keys);
+        const bool empty = c.B - c.T < 2 || c.R - c.L < 2;
+        if (empty) backend.keys({key::kEnter, c.B - c.T < 2 ? '2' : '6'});
+        backend.keys({key::kEnter});
+        backend.text(c.name);
+        backend.keys({key::kEnter});
+        backend.tones.clear();
+        GRABSCREEN(rt);
+        EXPECT_EQ(backend.tones.size(), empty ? 1u : 0u);
+        EXPECT_TRUE(con.screen().cells == original.cells);
+        EXPECT_TRUE(con.cursor_setting());
+
+        const int T = c.T + 1, L = c.L + 1;
+        const int B = (empty && c.B - c.T < 2 ? c.B + 1 : c.B) - 1;
+        const int R = (empty && c.R - c.L < 2 ? c.R + 1 : c.R) - 1;
+        std::vector<Capture> caps = stored();
+        ASSERT_EQ(caps.size(), static_cast<std::size_t>(++n));
+        const Capture& got = caps.back();
+        EXPECT_EQ(got.SUBJECT, c.name);
+        EXPECT_EQ(got.DEPTH, B - T + 1);
+        EXPECT_EQ(got.WIDTH, R - L + 1);
+        EXPECT_EQ(got.IMAGE, region(original, T, L, B, R));
+    }
+}
+
+TEST_F(GrabTest, WholeDisplayAndTheWaysOutThatStoreNothing) {
+    // Esc in the menu, Esc in the frame, Esc or an empty description.
+    backend.keys({key::kEsc});
+    GRABSCREEN(rt);
+    backend.keys({key::kEnter, key::kDown, key::kEsc});
+    GRABSCREEN(rt);
+    backend.keys({key::kRight, key::kEnter, 'a', 'b', key::kEsc});
+    GRABSCREEN(rt);
+    backend.keys({' ', key::kEnter, ' ', ' ', key::kEnter});
+    GRABSCREEN(rt);
+    EXPECT_FALSE(fs::exists("CAPTURES.DBF"));
+    EXPECT_TRUE(con.screen().cells == original.cells);
+
+    // The second option stores the whole screen.
+    backend.frames.clear();
+    backend.keys({key::kRight, key::kEnter});
+    backend.text("Whole");
+    backend.keys({key::kEnter});
+    GRABSCREEN(rt);
+    const Screen& asked = backend.frames.front();
+    EXPECT_EQ(text_at(asked, 11, 23, 35), "SAVE ENTIRE DISPLAY OR JUST A PART?");
+    EXPECT_EQ(text_at(asked, 13, 18, 21), " Define part to Save ");
+    EXPECT_EQ(text_at(asked, 13, 41, 21), " Save entire display ");
+    const Screen& described = backend.frames.back();
+    EXPECT_EQ(text_at(described, 23, 2, 35), "Enter description of captured area:");
+    EXPECT_EQ(text_at(described, 23, 38, 5), "Whole");
+    EXPECT_TRUE(described.cursor_visible);
+    std::vector<Capture> caps = stored();
+    ASSERT_EQ(caps.size(), 2u);
+    EXPECT_EQ(caps[0].SUBJECT, "<Dummy panel>");
+    EXPECT_EQ(caps[1].DEPTH, 25);
+    EXPECT_EQ(caps[1].WIDTH, 80);
+    EXPECT_EQ(caps[1].IMAGE, region(original, 0, 0, 24, 79));
+    EXPECT_TRUE(con.screen().cells == original.cells);
+    EXPECT_TRUE(fs::is_empty("tmp"));
+}
+
+}  // namespace
+}  // namespace tipsmith
