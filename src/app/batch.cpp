@@ -7,8 +7,10 @@
 #include <functional>
 #include <iostream>
 
+#include "app/print_options.h"
 #include "helpdb/compiler.h"
 #include "helpdb/text_writer.h"
+#include "manual/print_job.h"
 #include "palette/palette.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
@@ -224,12 +226,42 @@ int batch_rewrite(const std::vector<std::string>& args, std::ostream& err, bool 
     });
 }
 
+int batch_print(const std::vector<std::string>& args, std::ostream& err) {
+    for (const std::string& word : args)
+        if (word == "--help") {
+            std::cout << "usage: tipsmith print " << kPrintUsage << "\n\n" << kPrintOptionsHelp;
+            return 0;
+        }
+    PrintOptions options;
+    std::string problem;
+    if (!read_print_options(args, options, problem)) {
+        err << "tipsmith: " << problem << "\nusage: tipsmith print " << kPrintUsage << "\n";
+        return 2;
+    }
+    BatchRun b(options.words, err, false);
+    return b.run([&] {
+        Runtime& rt = b.rt;
+        if (!FILE(rt.settings.HPATH + "help.dat")) {
+            err << "tipsmith: File HELP.DAT not found: " << b.file("HELP.DAT")
+                << " (compile it first)\n";
+            return 1;
+        }
+        // The heading tag from the palette; nothing in the help directory is written.
+        read_display_state(rt);
+        return print_manual(rt, options.cover, options.destination) && !b.failed() ? 0 : 1;
+    });
+}
+
 int run_compile(const std::vector<std::string>& args) {
     return batch_compile(args, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }
 
 int run_rewrite(const std::vector<std::string>& args) {
     return batch_rewrite(args, std::cerr, ::isatty(STDERR_FILENO) == 1);
+}
+
+int run_print(const std::vector<std::string>& args) {
+    return batch_print(args, std::cerr);
 }
 
 }  // namespace tipsmith

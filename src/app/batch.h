@@ -1,6 +1,7 @@
 #pragma once
-// The batch verbs `tipsmith compile` and `tipsmith rewrite`: main-menu
-// options 3 and 5 as if "Y" had been answered, for build pipelines. They
+// The batch verbs `tipsmith compile`, `tipsmith rewrite` and `tipsmith
+// print`: main-menu options 3, 5 and 6 as if "Y" had been answered, for
+// build pipelines. They
 // take the options of the command line (PATH= above all), need no terminal,
 // write errors and warnings on stderr (progress too, when stderr is a
 // terminal) and return 0 only when everything succeeded.
@@ -25,8 +26,15 @@ int run_compile(const std::vector<std::string>& args);
 // stderr.
 int run_rewrite(const std::vector<std::string>& args);
 
+// Prints the manual of HPATH + "help.dat" into a print file (--output=FILE)
+// or onto standard output, the bytes main-menu option 6 sends; the cover
+// details come from --title= and the other options of kPrintUsage. Writes
+// nothing else.
+int run_print(const std::vector<std::string>& args);
+
 // The same with the error stream given; `terminal` asks for progress.
 int batch_compile(const std::vector<std::string>& args, std::ostream& err, bool terminal);
 int batch_rewrite(const std::vector<std::string>& args, std::ostream& err, bool terminal);
+int batch_print(const std::vector<std::string>& args, std::ostream& err);
 
 }  // namespace tipsmith

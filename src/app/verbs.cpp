@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/batch.h"
+#include "app/print_options.h"
 #include "shell/version.h"
 
 namespace tipsmith {
@@ -25,10 +26,13 @@ const std::array kVerbs{
          run_compile},
     Verb{"rewrite", "[PATH=dir/] [CHARSET=cs]", "write HELP.TXT back from HELP.DAT (menu option 5)",
          run_rewrite},
+    Verb{"print", "[PATH=dir/] [--output=FILE] [--title=T] ...",
+         "print the manual of HELP.DAT (menu option 6)", run_print},
 };
 
 int run_help(const std::vector<std::string>&) {
     print_usage(std::cout);
+    std::cout << "\n" << kPrintOptionsHelp;
     return 0;
 }
 

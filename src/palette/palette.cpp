@@ -32,16 +32,16 @@ std::string palette_bytes(const std::array<std::uint8_t, 7>& slots) {
 }
 
 // The palette as the file holds it: one final end mark dropped, the first
-// seven bytes taken, missing slots from the built-in palette. A short file
-// is completed on disk.
-std::string read_palette_file(const Runtime& rt) {
+// seven bytes taken, missing slots from the built-in palette. With
+// `complete`, a short file is completed on disk.
+std::string read_palette_file(const Runtime& rt, bool complete = true) {
     std::string name = palette_name(rt);
     std::string bytes = MEMOREAD(name);
     if (!bytes.empty() && bytes.back() == kEndMark) bytes.pop_back();
     if (bytes.size() >= 7) return bytes.substr(0, 7);
     std::string builtin = palette_bytes(kBuiltinPalette);
     bytes += builtin.substr(bytes.size());
-    MEMOWRIT(name, bytes + kEndMark);
+    if (complete) MEMOWRIT(name, bytes + kEndMark);
     return bytes;
 }
 
@@ -204,6 +204,10 @@ std::string NOTOCHAR(int attribute) {
 std::string head_tag(std::uint8_t def_attr) {
     const char d = static_cast<char>(def_attr);
     return std::string{'#', d, '$', d, '$'};
+}
+
+void read_display_state(Runtime& rt) {
+    derive_display_state(rt, read_palette_file(rt, false));
 }
 
 bool retag_help_dat(Runtime& rt) {

@@ -45,6 +45,12 @@ void DISKATTRIB(Runtime& rt, RW rw, bool builtin = false);
 // display state stays as it was and HELP.DAT is not re-tagged.
 bool save_palette(Runtime& rt);
 
+// The display state of the palette file (the built-in palette filling what
+// it lacks), as DISKATTRIB "R" derives it, but writing nothing: no palette
+// file is made or completed and HELP.DAT is not re-tagged. For readers that
+// must leave the help directory as it is.
+void read_display_state(Runtime& rt);
+
 // The re-tagging pass: when the first topic heading of HPATH + "help.dat"
 // does not begin with rt.display.HEAD_TAG, every cell from that heading on
 // whose attribute equals the heading's first attribute is given DEF_ATTR.

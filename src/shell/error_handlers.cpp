@@ -203,7 +203,8 @@ bool ErrorHandlers::PRINT_ERRO(const std::string& NAME, int LINE, const std::str
         rt_.con.clear_printer_failed();
         return true;
     }
-    rt_.con.printer().detach();
+    // The job is dropped unfinished: a print file is not put in place.
+    rt_.con.printer().abandon();
     end_program();
 }
 

@@ -49,6 +49,13 @@ void Console::say(int row, int col, std::string_view text, std::uint8_t attr) {
     set_cursor_pos(row, col + static_cast<int>(text.size()));
 }
 
+void Console::eject() {
+    if (!printer_.eject()) {
+        printer_failed_ = true;
+        throw SystemError(ErrorClass::Print, "printer not ready");
+    }
+}
+
 void Console::say_picture(int row, int col, double value, std::string_view picture) {
     // Digits fill the picture's 9s from the right; a comma shows only between digits.
     long long n = std::llround(std::fabs(value));

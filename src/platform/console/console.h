@@ -114,6 +114,9 @@ class Console {
     // printer is the innermost one.
     PrinterStream& printer() { return printer_; }
     bool device_printer() const { return device_printer_; }
+    // Ejects the printer's page (whatever the device); a printer that does
+    // not take it throws SystemError (Print) as say() does.
+    void eject();
     // Set when the last printer write failed (the caller routes the error).
     bool printer_failed() const { return printer_failed_; }
     void clear_printer_failed() { printer_failed_ = false; }

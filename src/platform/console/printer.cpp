@@ -1,7 +1,10 @@
 #include "platform/console/printer.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+
+#include "platform/console/cp437.h"
 
 namespace tipsmith {
 namespace {
@@ -28,7 +31,32 @@ class StdioSink : public PrinterSink {
     bool ok_ = true;
 };
 
+class Utf8Sink : public PrinterSink {
+  public:
+    explicit Utf8Sink(std::unique_ptr<PrinterSink> inner) : inner_(std::move(inner)) {}
+    bool write(std::string_view bytes) override {
+        out_.clear();
+        for (char c : bytes) {
+            const auto b = static_cast<std::uint8_t>(c);
+            if (b < 0x80)
+                out_ += c;
+            else
+                cp437::append_utf8(out_, b);
+        }
+        return inner_->write(out_);
+    }
+    bool close() override { return inner_->close(); }
+
+  private:
+    std::unique_ptr<PrinterSink> inner_;
+    std::string out_;
+};
+
 }  // namespace
+
+std::unique_ptr<PrinterSink> utf8_sink(std::unique_ptr<PrinterSink> sink) {
+    return std::make_unique<Utf8Sink>(std::move(sink));
+}
 
 std::unique_ptr<PrinterSink> open_print_file(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -41,7 +69,7 @@ std::unique_ptr<PrinterSink> open_spooler() {
     std::signal(SIGPIPE, SIG_IGN);
     std::FILE* p = popen("lp -s 2>/dev/null", "w");
     if (!p) return nullptr;
-    return std::make_unique<StdioSink>(p, &pclose);
+    return utf8_sink(std::make_unique<StdioSink>(p, &pclose));
 }
 
 void PrinterStream::attach(std::unique_ptr<PrinterSink> sink) {

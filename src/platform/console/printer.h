@@ -11,6 +11,8 @@
 
 namespace tipsmith {
 
+// Where the bytes go. Destroying a sink without close() abandons the job:
+// a sink that can (a print file built beside its name) leaves nothing behind.
 class PrinterSink {
   public:
     virtual ~PrinterSink() = default;
@@ -22,8 +24,13 @@ class PrinterSink {
 
 // A print file, created (truncated) at `path`.
 std::unique_ptr<PrinterSink> open_print_file(const std::string& path);
-// The system spooler (`lp`); null when it cannot be started.
+// The system spooler (`lp`); null when it cannot be started. A print queue
+// takes text in the locale's character set, so the code page 437 characters
+// above 127 (the box-drawing ones above all) go to it in their UTF-8 forms;
+// every byte below 128 (form feeds, line ends, blanks) passes unchanged.
 std::unique_ptr<PrinterSink> open_spooler();
+// `sink` receiving code page 437 bytes above 127 as UTF-8, the rest unchanged.
+std::unique_ptr<PrinterSink> utf8_sink(std::unique_ptr<PrinterSink> sink);
 // Collects the bytes in memory, for tests.
 class MemoryPrinterSink : public PrinterSink {
   public:
@@ -42,6 +49,8 @@ class PrinterStream {
     bool attached() const { return sink_ != nullptr; }
     // Closes the sink; false when the job failed.
     bool detach();
+    // Drops the sink without finishing its job.
+    void abandon() { sink_.reset(); }
     PrinterSink* sink() { return sink_.get(); }
 
     // Each returns false when the sink refused the bytes.

@@ -1,0 +1,74 @@
+#pragma once
+// The pages of the application manual: every topic of the help table on
+// pages of its own (numbered from 2, 50 body lines each, a page-break line
+// always opening a page), then the cover page, then the contents page
+// (numbered 1), sent through the console's positioned printer output. The
+// caller routes that output to the printer and opens the help table.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "manual/cover_details.h"
+#include "platform/console/console.h"
+#include "platform/tables/table.h"
+
+namespace tipsmith {
+
+// Which records of HELP.DAT are topic headings: those whose text begins with
+// HEAD_TAG. A database whose first heading still carries the tag of an
+// earlier palette is read as the palette's re-tagging pass would leave it
+// (that heading's attribute taken as the tag's from there on), without
+// writing it.
+class HeadingTest {
+  public:
+    HeadingTest(Table& help, int text_field, std::string_view HEAD_TAG);
+    bool operator()(long recno, std::string_view text) const;
+
+  private:
+    std::string tag_;
+    long retag_from_ = 0;  // 0: the tags are as they stand
+    char old_attr_ = 0;
+};
+
+class ManualPages {
+  public:
+    static constexpr int kBodyLines = 50;  // body lines on a page
+
+    ManualPages(Console& con, const CoverDetails& cover);
+
+    // Prints the whole manual from the help table open in the current work
+    // area (fields TEXT and PRINTCODES). Printer failures propagate as
+    // SystemError (Print) from the console.
+    void print(Table& help, std::string_view HEAD_TAG);
+
+    // The topic table and the page state, as they stand after printing.
+    int NO_TOPICS = 0;
+    std::vector<std::string> TOPIC;  // titles, 35 characters untrimmed
+    std::vector<long> TOPIC_PAGE;    // first page of each topic
+    int TOPIC_NO = 0;
+    long PAGE = 1;
+    long NO_LINES = 0;
+    bool FIRST = true;
+    long RECNO = 0;
+    bool BRK_NOTED = false;
+    bool PREMATURE = false;
+    int X = 0;
+    int TOPIC_LEN = 0, TOPIC_STRT = 0;
+    int TITLE_LEN = 0, TITLE_STRT = 0;
+
+  private:
+    void topic_pages(Table& help, std::string_view title);
+    void page_header(std::string_view title);
+    void page_footer();
+    void cover_page();
+    void contents_page();
+    void say(int row, int col, std::string_view text) { con_.say(row, col, text); }
+
+    Console& con_;
+    const CoverDetails& cover_;
+    int text_ = -1;
+    int codes_ = -1;
+};
+
+}  // namespace tipsmith

@@ -1,0 +1,100 @@
+#include "manual/print_file.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/system_error.h"
+#include "platform/tables/beside_file.h"
+#include "platform/tables/file_names.h"
+#include "platform/tables/table_errors.h"
+
+namespace tipsmith {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 16;
+
+// Bytes gathered into large writes to a descriptor.
+class FdSink : public PrinterSink {
+  public:
+    explicit FdSink(int fd) : fd_(fd) { buffer_.reserve(kBufferSize); }
+    bool write(std::string_view bytes) override {
+        if (!ok_) return false;
+        buffer_ += bytes;
+        if (buffer_.size() >= kBufferSize) flush();
+        return ok_;
+    }
+    bool close() override {
+        flush();
+        return ok_;
+    }
+
+  protected:
+    void flush() {
+        std::size_t done = 0;
+        while (ok_ && done < buffer_.size()) {
+            ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) ok_ = false;
+            if (n > 0) done += static_cast<std::size_t>(n);
+        }
+        buffer_.clear();
+    }
+
+    int fd_;
+    bool ok_ = true;
+
+  private:
+    std::string buffer_;
+};
+
+class BesideFileSink : public FdSink {
+  public:
+    BesideFileSink(int fd, std::string temp, std::string target)
+        : FdSink(fd), temp_(std::move(temp)), target_(std::move(target)) {}
+    ~BesideFileSink() override {
+        if (fd_ < 0) return;
+        ::close(fd_);
+        ::unlink(temp_.c_str());
+    }
+    bool close() override {
+        if (fd_ < 0) return ok_;
+        flush();
+        if (ok_) {
+            try {
+                tables::install_beside(fd_, temp_, target_);
+            } catch (const SystemError&) {
+                ok_ = false;  // the temporary file is gone
+            }
+        }
+        ::close(fd_);
+        if (!ok_) ::unlink(temp_.c_str());
+        fd_ = -1;
+        return ok_;
+    }
+
+  private:
+    std::string temp_;
+    std::string target_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterSink> open_print_file_beside(const std::string& path) {
+    const std::string target = resolve_path(path);
+    std::string temp;
+    int fd = -1;
+    try {
+        fd = tables::create_beside(target, temp);
+    } catch (const SystemError& e) {
+        tables::throw_open_error(path, e.os_error, "SET PRINTER TO", false);
+    }
+    return std::make_unique<BesideFileSink>(fd, temp, target);
+}
+
+std::unique_ptr<PrinterSink> open_stdout_sink() {
+    return std::make_unique<FdSink>(STDOUT_FILENO);
+}
+
+}  // namespace tipsmith

@@ -1,0 +1,79 @@
+#include "manual/print_job.h"
+
+#include "manual/manual_pages.h"
+#include "manual/print_file.h"
+#include "platform/tables/work_areas.h"
+
+namespace tipsmith {
+
+namespace {
+
+std::unique_ptr<PrinterSink> open_destination(const PrintDestination& d) {
+    switch (d.kind) {
+        case PrintDestination::Kind::kFile:
+            return open_print_file_beside(d.path);
+        case PrintDestination::Kind::kStdout:
+            return open_stdout_sink();
+        case PrintDestination::Kind::kPrinter:
+            break;
+    }
+    std::unique_ptr<PrinterSink> spooler = open_spooler();
+    if (!spooler) throw SystemError(ErrorClass::Print, "printer not ready");
+    return spooler;
+}
+
+// Positioned output goes to the printer for the length of a scope; a job
+// not finished by then is abandoned.
+class PrinterDevice {
+  public:
+    PrinterDevice(Console& con, std::unique_ptr<PrinterSink> sink) : con_(con) {
+        con_.printer().attach(std::move(sink));
+        con_.set_device_printer(true);
+    }
+    ~PrinterDevice() {
+        con_.set_device_printer(false);
+        con_.printer().abandon();
+    }
+    PrinterDevice(const PrinterDevice&) = delete;
+    PrinterDevice& operator=(const PrinterDevice&) = delete;
+
+    // Closes the job; a job that failed at its end is a printer error.
+    void finish() {
+        con_.set_device_printer(false);
+        if (!con_.printer().detach()) throw SystemError(ErrorClass::Print, "printer not ready");
+    }
+
+  private:
+    Console& con_;
+};
+
+}  // namespace
+
+bool print_manual(Runtime& rt, const CoverDetails& cover, const PrintDestination& destination) {
+    ProcScope proc(rt, "PRINTHELP");
+    WorkAreas& areas = rt.areas;
+    const int KP_SELECT = areas.SELECT();
+    CoverDetails details = cover;
+    trim_cover(details);
+
+    bool printed = rt.guarded([&] {
+        if (!areas.select("HELP")) {
+            areas.select_free();
+            areas.USE(rt.settings.HPATH + "help.dat", "HELP", OpenMode::ReadOnly);
+        }
+    });
+    if (printed) {
+        printed = rt.guarded([&] {
+            PrinterDevice device(rt.con, open_destination(destination));
+            ManualPages pages(rt.con, details);
+            pages.print(areas.current(), rt.display.HEAD_TAG);
+            device.finish();
+        });
+    }
+    rt.con.set_device_printer(false);
+    if (areas.select("HELP")) areas.close();
+    areas.select(KP_SELECT);
+    return printed;
+}
+
+}  // namespace tipsmith

@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""`tipsmith print` against the independent model in manual_model.py.
+
+Each help text of the table is compiled with `tipsmith compile`, printed with
+`tipsmith print`, and the print file compared byte for byte with what the
+model lays out from the help text itself.
+
+usage: print_model_test.py /path/to/tipsmith
+"""
+import hashlib
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import manual_model  # noqa: E402
+
+TIPSMITH = None
+
+
+def heading(name):
+    return "#$$" + name
+
+
+def line(text, codes=""):
+    """A help line with print codes in columns 73 to 78."""
+    return text.ljust(72) + codes if codes else text
+
+
+def topics(n, body=("line",)):
+    out = []
+    for i in range(1, n + 1):
+        out.append(heading(f"Topic {i}"))
+        out += list(body)
+    return out
+
+
+def text_of(lines):
+    return "".join(l + "\r\n" for l in lines).encode("latin-1")
+
+
+CASES = {
+    "one short topic": [heading("Getting started"), "  First line.", "", "  Third line."],
+    "120 lines make three pages": [heading("Long")] + [f"line {i}" for i in range(1, 121)],
+    "exactly 50 lines make one page": [heading("Fifty")] + [f"line {i}" for i in range(1, 51)],
+    "51 lines make two pages": [heading("Fifty-one")] + [f"line {i}" for i in range(1, 52)],
+    "break on the first body line": [heading("A"), line("opens page 2", "/"), "after", heading("B"), "b"],
+    "break after a full page": [heading("Full")] + [f"l{i}" for i in range(1, 51)]
+    + [line("the 51st", "/"), "the 52nd"],
+    "break as the 50th line": [heading("Edge")] + [f"l{i}" for i in range(1, 50)]
+    + [line("the 50th", "/"), "the 51st"],
+    "two successive breaks": [heading("Two"), "a", line("b", "/"), line("c", "/"), "d"],
+    "break as the last line": [heading("Last"), "a", "b", line("c", "     /"), heading("Next"), "n"],
+    "break codes anywhere, other codes ignored": [heading("Codes"), "a", line("b", "ab/"),
+                                                  line("c", "PAGE"), line("d", "/    "), "e"],
+    "empty topics": [heading("Empty first"), heading("Has lines"), "x",
+                     heading("Empty middle"), heading("Also has"), "y", heading("Empty last")],
+    "no topic at all": ["just text", "before any heading"],
+    "lines before the first heading": ["preface", "more", heading("Real"), "body"],
+    "substituted characters": [heading("Arrows"),
+                               "in \x10\x11\x18\x19\x1a\x1b\x1e\x1f out",
+                               "kept \x01\x07\x0b\x7f\xb3\xc4\xdb\xe9 as they are",
+                               "   trailing blanks dropped      "],
+    "titles upper-cased, full width": [heading("lower case title"), "x",
+                                       heading("A title of exactly thirty-five chs"), "y",
+                                       heading("  Indented"), "z"],
+    "a dollar line that is no heading": [heading("One"), " $$ not a heading", "after"],
+    "long lines cut at 72": [heading("Wide"), "x" * 72, "y" * 71 + "z"],
+    "52 topics": topics(52),
+    "53 topics": topics(53),
+    "60 topics": topics(60),
+    "page numbers past 99": topics(120),
+    "hundreds of pages in one topic": [heading("Huge")] + [f"row {i}" for i in range(1, 5301)],
+}
+
+DETAILS = {
+    "defaults": [],
+    "60-character title and all details": [
+        "--title=" + "T" * 60, "--short-title=" + "s" * 20, "--business=Acme Widgets Ltd",
+        "--short-business=" + "b" * 30, "--address=1 Long Road, Springfield", "--phone=555 0100"],
+    "odd lengths and blanks": [
+        "--title=Odd", "--short-title=Short", "--business=Even length", "--short-business=ABC",
+        "--address=", "--phone=   "],
+    "trailing blanks trimmed": ["--title=Padded   ", "--short-business=Co.  "],
+}
+
+
+def run(*args, cwd=None):
+    return subprocess.run([TIPSMITH, *args], cwd=cwd, capture_output=True)
+
+
+def digest(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def first_difference(a, b):
+    for i, (x, y) in enumerate(zip(a, b)):
+        if x != y:
+            return i
+    return min(len(a), len(b))
+
+
+class HelpDir:
+    def __init__(self, lines, test):
+        self.tmp = tempfile.TemporaryDirectory()
+        test.addCleanup(self.tmp.cleanup)
+        self.dir = self.tmp.name + "/"
+        self.text = text_of(lines)
+        with open(self.dir + "HELP.TXT", "wb") as f:
+            f.write(self.text)
+        done = run("compile", "PATH=" + self.dir)
+        if done.returncode != 0:
+            raise RuntimeError(done.stderr.decode())
+
+    def expected(self, details):
+        values = {k: v.encode("latin-1") for k, v in manual_model.DEFAULTS.items()}
+        for d in details:
+            key, value = d[2:].split("=", 1)
+            values[key] = value.encode("latin-1")
+        return manual_model.manual(self.text, values)
+
+
+class PrintMatchesTheModel(unittest.TestCase):
+    def assertSameBytes(self, got, want, what):
+        if got != want:
+            i = first_difference(got, want)
+            self.fail(f"{what}: {len(got)} bytes, {len(want)} expected; first difference at "
+                      f"{i}: got {got[max(0, i - 40):i + 40]!r}\nwant {want[max(0, i - 40):i + 40]!r}")
+
+    def test_help_texts(self):
+        for name, lines in CASES.items():
+            with self.subTest(name):
+                d = HelpDir(lines, self)
+                before = digest(d.dir + "HELP.DAT")
+                files = sorted(os.listdir(d.dir))
+                done = run("print", "PATH=" + d.dir, "--output=" + d.dir + "out.prn")
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(done.stderr, b"")
+                with open(d.dir + "out.prn", "rb") as f:
+                    self.assertSameBytes(f.read(), d.expected([]), name)
+                self.assertEqual(digest(d.dir + "HELP.DAT"), before, "HELP.DAT changed")
+                self.assertEqual(sorted(os.listdir(d.dir)), sorted(files + ["out.prn"]))
+
+    def test_cover_details(self):
+        d = HelpDir(CASES["one short topic"], self)
+        for name, details in DETAILS.items():
+            with self.subTest(name):
+                done = run("print", "PATH=" + d.dir, "--output=" + d.dir + "MAN.PRN", *details)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                with open(d.dir + "MAN.PRN", "rb") as f:
+                    self.assertSameBytes(f.read(), d.expected(details), name)
+
+    def test_standard_output_gets_the_same_bytes(self):
+        d = HelpDir(CASES["two successive breaks"], self)
+        details = ["--title=Piped", "--short-title=P"]
+        for output in ([], ["--output=-"]):
+            with self.subTest(output=output):
+                done = run("print", "PATH=" + d.dir, *details, *output)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertSameBytes(done.stdout, d.expected(details), "stdout")
+
+    def test_the_current_directory_without_path(self):
+        d = HelpDir(CASES["one short topic"], self)
+        done = run("print", "--output=here.prn", cwd=d.dir)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(d.dir + "here.prn", "rb") as f:
+            self.assertSameBytes(f.read(), d.expected([]), "cwd")
+
+    def test_refusals_write_nothing(self):
+        d = HelpDir(CASES["one short topic"], self)
+        target = d.dir + "keep.prn"
+        with open(target, "wb") as f:
+            f.write(b"old manual")
+        refused = {
+            "title too long": ["--title=" + "x" * 61],
+            "short title too long": ["--short-title=" + "x" * 21],
+            "business too long": ["--business=" + "x" * 61],
+            "short business too long": ["--short-business=" + "x" * 31],
+            "address too long": ["--address=" + "x" * 61],
+            "phone too long": ["--phone=" + "x" * 61],
+            "unknown option": ["--colour=red"],
+            "empty output name": ["--output="],
+        }
+        files = sorted(os.listdir(d.dir))
+        for name, args in refused.items():
+            with self.subTest(name):
+                done = run("print", "PATH=" + d.dir, "--output=" + target, *args)
+                self.assertNotEqual(done.returncode, 0)
+                self.assertNotEqual(done.stderr, b"")
+                self.assertEqual(done.stdout, b"")
+                with open(target, "rb") as f:
+                    self.assertEqual(f.read(), b"old manual")
+                self.assertEqual(sorted(os.listdir(d.dir)), files)
+        with self.subTest("values of full width with trailing blanks are taken"):
+            done = run("print", "PATH=" + d.dir, "--output=" + target,
+                       "--title=" + "x" * 60 + "   ", "--short-business=" + "y" * 30 + " ")
+            self.assertEqual(done.returncode, 0, done.stderr)
+
+    def test_missing_or_damaged_database(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            out = tmp + "/out.prn"
+            done = run("print", "PATH=" + tmp + "/", "--output=" + out)
+            self.assertNotEqual(done.returncode, 0)
+            self.assertIn(b"HELP.DAT", done.stderr)
+            self.assertFalse(os.path.exists(out))
+            with open(tmp + "/HELP.DAT", "wb") as f:
+                f.write(b"\x03not a table at all")
+            done = run("print", "PATH=" + tmp + "/", "--output=" + out)
+            self.assertNotEqual(done.returncode, 0)
+            self.assertNotEqual(done.stderr, b"")
+            self.assertFalse(os.path.exists(out))
+            self.assertEqual(sorted(os.listdir(tmp)), ["HELP.DAT"])
+
+    def test_an_unwritable_print_file_fails_and_leaves_nothing(self):
+        d = HelpDir(CASES["one short topic"], self)
+        done = run("print", "PATH=" + d.dir, "--output=" + d.dir + "no/such/dir/out.prn")
+        self.assertNotEqual(done.returncode, 0)
+        self.assertIn(b"out.prn", done.stderr)
+
+
+if __name__ == "__main__":
+    TIPSMITH = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
