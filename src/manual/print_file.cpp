@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/system_error.h"
 #include "platform/tables/beside_file.h"
@@ -61,14 +62,9 @@ class BesideFileSink : public FdSink {
     bool close() override {
         if (fd_ < 0) return ok_;
         flush();
-        if (ok_) {
-            try {
-                tables::install_beside(fd_, temp_, target_);
-            } catch (const SystemError&) {
-                ok_ = false;  // the temporary file is gone
-            }
-        }
-        ::close(fd_);
+        // Renamed without a sync: the manual can be printed again, and no
+        // process ever sees part of it under its name.
+        ok_ = ::close(fd_) == 0 && ok_ && ::rename(temp_.c_str(), target_.c_str()) == 0;
         if (!ok_) ::unlink(temp_.c_str());
         fd_ = -1;
         return ok_;

@@ -169,6 +169,30 @@ class PrintMatchesTheModel(unittest.TestCase):
         with open(d.dir + "here.prn", "rb") as f:
             self.assertSameBytes(f.read(), d.expected([]), "cwd")
 
+    def test_the_palette_is_read_and_nothing_is_written(self):
+        """A palette changed after the compile leaves the headings tagged with
+        the old help-body colour; they are still the headings, as the
+        palette's re-tagging pass would make them, and neither HELP.DAT nor
+        the palette is touched. Without a palette file none is made."""
+        d = HelpDir(CASES["empty topics"], self)
+        palettes = {
+            "help body 31": b"\x71\x5e\x7f\x6f\x3f\x1f\x07\x1a",
+            "short file": b"\x71\x5e\x1a",
+            "none": None,
+        }
+        for name, palette in palettes.items():
+            with self.subTest(name):
+                if palette is None:
+                    os.remove(d.dir + "palette.hlp")
+                else:
+                    with open(d.dir + "palette.hlp", "wb") as f:
+                        f.write(palette)
+                state = {f: digest(d.dir + f) for f in os.listdir(d.dir)}
+                done = run("print", "PATH=" + d.dir, "--output=-")
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertSameBytes(done.stdout, d.expected([]), name)
+                self.assertEqual({f: digest(d.dir + f) for f in os.listdir(d.dir)}, state)
+
     def test_refusals_write_nothing(self):
         d = HelpDir(CASES["one short topic"], self)
         target = d.dir + "keep.prn"
