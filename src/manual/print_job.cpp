@@ -22,24 +22,19 @@ std::unique_ptr<PrinterSink> open_destination(const PrintDestination& d) {
     return spooler;
 }
 
-// Positioned output goes to the printer for the length of a scope; a job
-// not finished by then is abandoned.
-class PrinterDevice {
+// The job's sink on the printer stream for the length of a scope; a job not
+// finished by then is abandoned (a print file is not put in place).
+class PrintJob {
   public:
-    PrinterDevice(Console& con, std::unique_ptr<PrinterSink> sink) : con_(con) {
+    PrintJob(Console& con, std::unique_ptr<PrinterSink> sink) : con_(con) {
         con_.printer().attach(std::move(sink));
-        con_.set_device_printer(true);
     }
-    ~PrinterDevice() {
-        con_.set_device_printer(false);
-        con_.printer().abandon();
-    }
-    PrinterDevice(const PrinterDevice&) = delete;
-    PrinterDevice& operator=(const PrinterDevice&) = delete;
+    ~PrintJob() { con_.printer().abandon(); }
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
 
     // Closes the job; a job that failed at its end is a printer error.
     void finish() {
-        con_.set_device_printer(false);
         if (!con_.printer().detach()) throw SystemError(ErrorClass::Print, "printer not ready");
     }
 
@@ -64,13 +59,14 @@ bool print_manual(Runtime& rt, const CoverDetails& cover, const PrintDestination
     });
     if (printed) {
         printed = rt.guarded([&] {
-            PrinterDevice device(rt.con, open_destination(destination));
-            ManualPages pages(rt.con, details);
-            pages.print(areas.current(), rt.display.HEAD_TAG);
-            device.finish();
+            PrintJob job(rt.con, open_destination(destination));
+            {
+                DeviceScope printing(rt.con, Device::kPrinter);
+                ManualPages(rt.con, details).print(areas.current(), rt.display.HEAD_TAG);
+            }
+            job.finish();
         });
     }
-    rt.con.set_device_printer(false);
     if (areas.select("HELP")) areas.close();
     areas.select(KP_SELECT);
     return printed;

@@ -6,6 +6,7 @@
 #include "helpdb/compiler.h"
 #include "helpdb/help_dat.h"
 #include "helpdb/text_writer.h"
+#include "manual/printhelp.h"
 #include "platform/console/keys.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
@@ -227,8 +228,8 @@ MainMenu::After MainMenu::option_print_manual() {
     blank_status();
     if (!ask(14, "Print Application Manual (Y/-)?", false)) return kKeep;
     if (FILE(help_file("help.dat"))) {
-        // PRINTHELP is not built yet; once it is, close the current table after it.
-        not_available();
+        PRINTHELP(rt_);
+        if (rt_.areas.in_use()) rt_.areas.close();
     } else {
         FLASH(rt_, "No help database found - use appropriate option to create it.", true);
     }
