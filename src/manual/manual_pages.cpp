@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "cells/cell_string.h"
-#include "cells/number_text.h"
 #include "manual/chkchars.h"
+#include "platform/tables/number_text.h"
 
 namespace tipsmith {
 
