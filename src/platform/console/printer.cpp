@@ -31,6 +31,7 @@ class StdioSink : public PrinterSink {
     bool ok_ = true;
 };
 
+// Code page 437 bytes above 127 as UTF-8, the rest unchanged.
 class Utf8Sink : public PrinterSink {
   public:
     explicit Utf8Sink(std::unique_ptr<PrinterSink> inner) : inner_(std::move(inner)) {}
@@ -54,10 +55,6 @@ class Utf8Sink : public PrinterSink {
 
 }  // namespace
 
-std::unique_ptr<PrinterSink> utf8_sink(std::unique_ptr<PrinterSink> sink) {
-    return std::make_unique<Utf8Sink>(std::move(sink));
-}
-
 std::unique_ptr<PrinterSink> open_print_file(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return nullptr;
@@ -69,7 +66,7 @@ std::unique_ptr<PrinterSink> open_spooler() {
     std::signal(SIGPIPE, SIG_IGN);
     std::FILE* p = popen("lp -s 2>/dev/null", "w");
     if (!p) return nullptr;
-    return utf8_sink(std::make_unique<StdioSink>(p, &pclose));
+    return std::make_unique<Utf8Sink>(std::make_unique<StdioSink>(p, &pclose));
 }
 
 void PrinterStream::attach(std::unique_ptr<PrinterSink> sink) {

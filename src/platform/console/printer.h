@@ -29,8 +29,6 @@ std::unique_ptr<PrinterSink> open_print_file(const std::string& path);
 // above 127 (the box-drawing ones above all) go to it in their UTF-8 forms;
 // every byte below 128 (form feeds, line ends, blanks) passes unchanged.
 std::unique_ptr<PrinterSink> open_spooler();
-// `sink` receiving code page 437 bytes above 127 as UTF-8, the rest unchanged.
-std::unique_ptr<PrinterSink> utf8_sink(std::unique_ptr<PrinterSink> sink);
 // Collects the bytes in memory, for tests.
 class MemoryPrinterSink : public PrinterSink {
   public:
