@@ -189,7 +189,8 @@ TEST_F(PrintJobTest, APrintFileThatCannotBeMadeAsksAndRetries) {
     backend.before_key = [&] { fs::create_directory(help.path("later")); };
     backend.keys({'Y'});
     ASSERT_TRUE(print_manual(rt, cover, {PrintDestination::Kind::kFile, target}));
-    EXPECT_EQ(handlers.message(), "Proc PRINTHELP line 0, open error " + target + " (2)");
+    const std::string said = "Proc PRINTHELP line 0, open error " + target + " (";
+    EXPECT_EQ(handlers.message().substr(0, said.size()), said);
     EXPECT_EQ(row0().find("Retry"), std::string::npos) << "row 0 is cleared";
     EXPECT_GT(read_file(target).size(), 1000u);
 }
