@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include "capture/capture_import.h"
 #include "cells/screen_primitives.h"
 #include "colours/colour_editor.h"
 #include "colours/defaults_editor.h"
@@ -11,6 +12,7 @@
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
 #include "screen_kit/colour_pair.h"
+#include "screen_kit/fkey_panel.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/saved_rect.h"
 #include "screen_kit/window_effects.h"
@@ -185,7 +187,16 @@ MainMenu::After MainMenu::option_edit_colours() {
     SavedRect screen(rt_.con);
     rt_.con.SETCOLOR("");
     rt_.con.clear_screen();
-    EDITHELP(rt_, FIRST_REC);
+    EDITHELP(rt_, FIRST_REC, [this](Runtime& rt, EditorWindow& w) {
+        ImportWindow import{
+            w.TOP, w.BOTTOM, w.FIRST_REC, w.AT_TOP, [&](bool hide) {
+                for (const std::string* l : {&w.F1, &w.F3, &w.F8, &w.F9, &w.F10, &w.CF10})
+                    PLACEFK(rt.con, *l, hide);
+            }};
+        BRINGINCAP(rt, import, OPENSCREEN);
+        w.FIRST_REC = import.FIRST_REC;
+        w.AT_TOP = import.AT_TOP;
+    });
     if (areas.select("HELP")) areas.close();
     rt_.con.SETCOLOR("");
     return kKeep;
