@@ -97,7 +97,7 @@ std::vector<std::vector<ShownCell>> screen_cells(const TmuxSession& s) {
 // `n` characters of a row from column `col`.
 std::string text(const TmuxSession& s, int row, int col, int n) {
     std::vector<ShownCell> cells = shown_cells(s.capture_row(row));
-    cells.resize(80, ShownCell{" "});
+    cells.resize(80, ShownCell{" ", SgrColour{}});
     std::string out;
     for (int c = col; c < col + n && c < 80; ++c) out += cells[c].ch;
     return out;
