@@ -90,8 +90,10 @@ struct CaptureImportE2E : ::testing::Test {
     }
 
     std::unique_ptr<TmuxSession> start() {
+        TmuxOptions options;
+        options.cwd = dir.path();
         auto s = std::make_unique<TmuxSession>(std::vector<std::string>{TIPSMITH_PATH, "FRAG=OFF"},
-                                               TmuxOptions{.cwd = dir.path()});
+                                               options);
         EXPECT_TRUE(s->wait_for_text("Quit")) << s->capture();
         s->send_keys({"Down", "Down", "Down", "Enter"});
         EXPECT_TRUE(s->wait_for_row(10, "Activity: Scrolling")) << s->capture();
@@ -218,11 +220,12 @@ TEST_F(CaptureImportE2E, LastTopicAbortedMarginsDeletionAndRewriteCompile) {
     auto undated = [](std::string bytes) { return bytes.erase(1, 3); };
     EXPECT_EQ(undated(read_file(dir / "CAPTURES.DBF")),
               undated(testing::captures_dbf({testing::dummy_panel_bytes()})));
-    if (testing::run_command("/usr/bin/python3 -c 'import dbfread' 2>/dev/null").status == 0)
+    if (testing::run_command("/usr/bin/python3 -c 'import dbfread' 2>/dev/null").status == 0) {
         EXPECT_EQ(output_of("/usr/bin/python3 -c \"import dbfread; print([r['SUBJECT'] for r in "
                             "dbfread.DBF('" +
                             (dir / "CAPTURES.DBF") + "')])\""),
                   "['<Dummy panel>']\n");
+    }
 
     output_of("cd '" + dir.path() + "' && '" TIPSMITH_PATH "' rewrite 2>&1");
     output_of("cd '" + dir.path() + "' && '" TIPSMITH_PATH "' compile 2>&1");
