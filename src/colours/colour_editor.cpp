@@ -190,6 +190,18 @@ bool ColourEditor::is_heading() const {
     return lines.begins_with(rt_.display.HEAD_TAG);
 }
 
+bool ColourEditor::working_line_open(int col, const std::string& heading_refusal) {
+    if (!to_top()) {
+        refuse(col, "Sorry, no help lines");
+        return false;
+    }
+    if (is_heading()) {
+        refuse(col, heading_refusal);
+        return false;
+    }
+    return true;
+}
+
 bool ColourEditor::act(int key) {
     using M = Mode;
     struct KeyAction {

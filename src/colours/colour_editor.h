@@ -131,6 +131,9 @@ class ColourEditor {
     // no line is shown.
     bool to_top();
     bool is_heading() const;
+    // to_top() on a line that is not a topic heading; otherwise refuses on
+    // row 24 from `col` and returns false.
+    bool working_line_open(int col, const std::string& heading_refusal);
     std::uint8_t attr(const ColourPair& pair) const;
     std::uint8_t selected() const;
     void to_moving();

@@ -37,14 +37,7 @@ void ColourEditor::hide_pointer() {
 }
 
 void ColourEditor::start_colouring() {
-    if (!to_top()) {
-        refuse(49, "Sorry, no help lines");
-        return;
-    }
-    if (is_heading()) {
-        refuse(49, "Sorry, can't color a topic");
-        return;
-    }
+    if (!working_line_open(49, "Sorry, can't color a topic")) return;
     FLASH = 0;
     draw_selection_frame(rt_.con, frame, kFrameFlashing);
     show_status("Selecting");
@@ -200,14 +193,7 @@ void ColourEditor::repeat_attributes() {
 
 // F9: after "Y", the working line's characters in the default attribute.
 void ColourEditor::remove_attributes() {
-    if (!to_top()) {
-        refuse(49, "Sorry, no help lines");
-        return;
-    }
-    if (is_heading()) {
-        refuse(49, "Sorry, can't color a topic");
-        return;
-    }
+    if (!working_line_open(49, "Sorry, can't color a topic")) return;
     Console& con = rt_.con;
     const std::string text = con.SAVESCREEN(kFirstRow, 1, kFirstRow, 72);
     {
@@ -226,14 +212,7 @@ void ColourEditor::remove_attributes() {
 }
 
 void ColourEditor::edit_line() {
-    if (!to_top()) {
-        refuse(50, "Sorry, no help lines");
-        return;
-    }
-    if (is_heading()) {
-        refuse(50, "Sorry, can't edit a topic");
-        return;
-    }
+    if (!working_line_open(50, "Sorry, can't edit a topic")) return;
     Console& con = rt_.con;
     // F1 does nothing while the line is edited; the cursor, the colours and
     // the insert indicator come back however the edit ends.
