@@ -1,12 +1,15 @@
 // Main-menu options 3 and 5 after "Y": the compiler and the text writer with
 // the menu's status-line messages.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "../helpdb/help_dir.h"
 #include "palette/palette.h"
+#include "shell/error_handlers.h"
 #include "shell/main_menu.h"
 #include "support/test_screen.h"
 
@@ -59,6 +62,52 @@ TEST_F(MenuOption, MakeHelpFileRefusesATextTooBigForTheIndex) {
     EXPECT_EQ(s.text(23, 1, 49), "Over 999 topics: topic 1000 is HELP.TXT line 1000");
     EXPECT_EQ(s.at(23, 1).attr, 0x3C);  // R+/BG
     EXPECT_EQ(backend.tones.back(), (ToneRecord{100, 1}));
+}
+
+// The user answers "Y" to the retry question after making `folder` writable.
+struct MendingBackend : testing::RecordingBackend {
+    std::string folder;
+    bool asked = false;
+    int read_key(int timeout_ms) override {
+        if (!asked && last_presented.text(0, 65, 12) == "Retry (Y/N)?") {
+            asked = true;
+            ::chmod(folder.c_str(), 0755);
+        }
+        return RecordingBackend::read_key(timeout_ms);
+    }
+};
+
+// Option 3 in `d`, made read-only, as a user its permissions bind (root is
+// not): 0 when it asked to retry and then created HELP.DAT.
+int make_help_in_a_folder_mended_at_the_question(HelpDir& d, bool as_nobody) {
+    if (as_nobody && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 3;
+    if (::chmod(d.dir.c_str(), 0555) != 0) return 4;
+    MendingBackend backend;
+    backend.folder = d.dir;
+    Console con{backend};
+    WorkAreas areas;
+    Runtime rt{con, areas};
+    ErrorHandlers handlers{rt};
+    rt.errors = &handlers;
+    rt.settings.HPATH = d.dir + "/";
+    MainMenu menu(rt, false);
+    backend.keys({'y', 'Y', ' '});
+    menu.option_make_help();
+    const bool created = backend.last_presented.text(23, 6, 17) == "HELP.DAT created.";
+    return backend.asked && created && d.exists("HELP.DAT") ? 0 : 5;
+}
+
+// A folder that will not take HELP.DAT asks to retry on row 0 (the user may
+// mend it meanwhile) instead of ending the program.
+TEST(MenuOptionCreate, AFolderThatRefusesTheNewFileAsksToRetry) {
+    HelpDir d;
+    d.write("HELP.TXT", "#$$One\r\nbody\r\n");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(d.dir.c_str(), 65534, 65534), 0);
+    }
+    EXPECT_EXIT(::_exit(make_help_in_a_folder_mended_at_the_question(d, root)),
+                ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MenuOption, RewriteTextCountsAndNamesLinesThatLoseColours) {

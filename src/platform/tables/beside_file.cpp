@@ -135,7 +135,10 @@ int create_beside(const std::string& target, std::string& temp_path) {
         std::vector<char> buf(tmpl.begin(), tmpl.end());
         buf.push_back('\0');
         int fd = ::mkostemp(buf.data(), O_CLOEXEC);
-        if (fd < 0) throw_write_error(target, errno);
+        // A file that cannot be made here (a folder the user may not write,
+        // a read-only disk) is a failure to open it for writing: the user
+        // may mend it and retry.
+        if (fd < 0) throw_open_error(target, errno, "CREATE", false);
         temp_path.assign(buf.data());
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && still_named(fd, temp_path)) {
             struct stat st {};

@@ -14,8 +14,9 @@ namespace tipsmith::tables {
 // Creates an empty file with a unique name in the directory of `target`,
 // locked, with the permissions of an existing `target` (else the usual ones
 // for a new file), after removing the stale temporaries of `target`. Returns
-// its descriptor and sets `temp_path`. Throws SystemError (Db) naming
-// `target` when it cannot be made.
+// its descriptor and sets `temp_path`. Throws SystemError naming `target`:
+// Open (model "CREATE") when the directory will not take a new file, Db when
+// it cannot be given its permissions.
 int create_beside(const std::string& target, std::string& temp_path);
 // Syncs `fd` and renames `temp_path` to `target`, then syncs the directory.
 // The descriptor stays open and the caller's to close. Throws SystemError
@@ -24,8 +25,8 @@ void install_beside(int fd, const std::string& temp_path, const std::string& tar
 // Gives `source` (an existing file) a second name beside `target`, for
 // install_beside(): a hard link, or where the file system has none a copy.
 // Returns the locked descriptor of the new name and sets `temp_path`. Throws
-// SystemError (Db) naming `target` when neither can be made (nothing is
-// left behind then).
+// SystemError naming `target` when neither can be made, as create_beside()
+// does (nothing is left behind then).
 int link_beside(const std::string& source, const std::string& target, std::string& temp_path);
 // Removes the temporaries of `target` that no run holds. Never fails: a
 // temporary that cannot be examined is left alone.
