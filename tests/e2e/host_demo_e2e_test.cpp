@@ -121,11 +121,13 @@ class HostDemo : public ::testing::Test {
     }
     // host-demo on the help in `dir` (its own compiled help by default),
     // waiting for the order form.
-    std::unique_ptr<TmuxSession> start(const std::string& dir,
-                                       std::vector<std::string> words = {}) {
+    std::unique_ptr<TmuxSession> start(const std::string& dir, std::vector<std::string> words = {},
+                                       const std::string& term = "xterm-256color") {
         std::vector<std::string> argv = {HOST_DEMO_PATH, "PATH=" + dir + "/"};
         argv.insert(argv.end(), words.begin(), words.end());
-        auto s = std::make_unique<TmuxSession>(argv);
+        TmuxOptions options;
+        options.term = term;
+        auto s = std::make_unique<TmuxSession>(argv, options);
         EXPECT_TRUE(s->wait_for_text("Context key HLP_VAR = CUST_ID")) << s->capture();
         return s;
     }
@@ -156,6 +158,38 @@ TEST_F(HostDemo, F1OnAFieldOpensItsTopicAndEscGivesTheScreenBack) {
     ASSERT_TRUE(s->wait_exit()) << s->capture();
     EXPECT_EQ(s->exit_status(), 0);
     EXPECT_EQ(s->tty_restored(), true);
+}
+
+// The Linux console sends neither Alt-F1 nor the Ctrl keys of the topic
+// list: the keys the demo's own topic names instead reach every topic.
+TEST_F(HostDemo, OnTheLinuxConsoleTheSubstituteKeysOfItsTopicWork) {
+    auto s = start(own_help(), {}, "linux");
+    s->send_keys({"F2"});
+    ASSERT_TRUE(s->wait_for_text("HELP TOPICS")) << s->capture();
+    s->send_keys({"K", "Enter"});
+    ASSERT_TRUE(s->wait_for_row(4, "  ║ Keys on the Linux console")) << s->capture();
+    EXPECT_NE(s->capture().find("F2            instead of Alt-F1"), std::string::npos)
+        << s->capture();
+    EXPECT_NE(s->capture().find("PgUp, PgDn    instead of Ctrl-PgUp, Ctrl-PgDn"),
+              std::string::npos);
+
+    struct Paging {
+        const char* key;
+        const char* counter;
+    };
+    for (const Paging p :
+         {Paging{"PageDown", "Help Topic  10 of  10"}, Paging{"PageUp", "Help Topic   1 of  10"}}) {
+        s->send_keys({"Escape"});
+        ASSERT_TRUE(s->wait_for_text("Context key HLP_VAR")) << s->capture();
+        s->send_keys({"F2"});
+        ASSERT_TRUE(s->wait_for_text("HELP TOPICS")) << s->capture();
+        if (std::string(p.key) == "PageUp") s->send_keys({"PageDown"});
+        s->send_keys({p.key, "Enter"});
+        ASSERT_TRUE(s->wait_for_text(p.counter)) << p.key << "\n" << s->capture();
+    }
+    s->send_keys({"Escape", "Escape"});
+    ASSERT_TRUE(s->wait_exit()) << s->capture();
+    EXPECT_EQ(s->exit_status(), 0);
 }
 
 TEST_F(HostDemo, LongTopicScrollsWithItsScrollBar) {
