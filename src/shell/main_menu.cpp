@@ -277,10 +277,6 @@ void MainMenu::missing_file(int col, std::string_view text) {
     rt_.con.INKEY(1);
 }
 
-void MainMenu::not_available() {
-    FLASH(rt_, "Not available yet");
-}
-
 int MainMenu::select() {
     Console& con = rt_.con;
     const FgBg current = kCurrentLabel.pick(rt_);

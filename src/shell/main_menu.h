@@ -66,7 +66,6 @@ class MainMenu {
     // A missing file on the status line: the error colour, a low tone, and a
     // wait of up to one second.
     void missing_file(int col, std::string_view text);
-    void not_available();
 
     Runtime& rt_;
 };
