@@ -60,20 +60,20 @@ int run_utility(const std::vector<std::string>& words) {
     return status;
 }
 
-// A word the command line cannot mean: one that looks like a switch (other
-// than the verbs --help and --version), or after a verb, one that is not an
-// option (KEY=value). The print verb reads its own --options and refuses the
-// ones it does not know.
-bool misused(const std::vector<std::string>& args, const Verb* verb) {
+// The first word the command line cannot mean, or null: one that looks like a
+// switch (other than the verbs --help and --version), or after a verb, one
+// that is not an option (KEY=value). The print verb reads its own --options
+// and refuses the ones it does not know.
+const std::string* misused(const std::vector<std::string>& args, const Verb* verb) {
     const bool after_verb = verb != nullptr;
     const bool own_switches = after_verb && verb->name == "print";
     for (std::size_t i = after_verb ? 1 : 0; i < args.size(); ++i) {
         const std::string& w = args[i];
         if (own_switches && w.starts_with("--")) continue;
-        if (!w.empty() && w[0] == '-') return true;
-        if (after_verb && w.find('=') == std::string::npos) return true;
+        if (!w.empty() && w[0] == '-') return &w;
+        if (after_verb && w.find('=') == std::string::npos) return &w;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
@@ -81,9 +81,12 @@ bool misused(const std::vector<std::string>& args, const Verb* verb) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const Verb* verb = args.empty() ? nullptr : find_verb(args.front());
-    if (misused(args, verb)) {
-        std::cerr << "tipsmith: cannot use \"" << args.front() << (args.size() > 1 ? " ..." : "")
-                  << "\" as given\n";
+    if (const std::string* word = misused(args, verb)) {
+        std::cerr << "tipsmith: ";
+        if (!word->empty() && (*word)[0] == '-')
+            std::cerr << "unknown switch \"" << *word << "\"\n";
+        else
+            std::cerr << "\"" << *word << "\" is not an option of " << args.front() << "\n";
         print_usage(std::cerr);
         return 2;
     }

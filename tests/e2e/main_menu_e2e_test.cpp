@@ -114,14 +114,17 @@ TEST_F(MainMenuE2E, TooSmallTerminalCanBeLeft) {
     }
 }
 
-// Words the command line cannot mean get the usage and status 2.
+// Words the command line cannot mean are named, with the usage and status 2.
 TEST(CommandLineWords, MisusedWordsGetTheUsage) {
     struct Case {
         const char* words;
         int status;
+        const char* said;
     };
-    for (const Case c : {Case{"--hlep", 2}, Case{"compile extra", 2}, Case{"rewrite -v", 2},
-                         Case{"help", 0}, Case{"--help", 0}}) {
+    for (const Case c : {Case{"--hlep", 2, "unknown switch \"--hlep\""},
+                         Case{"compile extra", 2, "\"extra\" is not an option of compile"},
+                         Case{"rewrite -v", 2, "unknown switch \"-v\""}, Case{"help", 0, ""},
+                         Case{"--help", 0, ""}}) {
         SCOPED_TRACE(c.words);
         const std::string cmd = std::string(TIPSMITH_PATH) + " " + c.words + " </dev/null 2>&1";
         FILE* p = ::popen(cmd.c_str(), "r");
@@ -133,6 +136,7 @@ TEST(CommandLineWords, MisusedWordsGetTheUsage) {
         ASSERT_TRUE(WIFEXITED(rc));
         EXPECT_EQ(WEXITSTATUS(rc), c.status) << out;
         EXPECT_NE(out.find("usage: tipsmith"), std::string::npos) << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
     }
 }
 
