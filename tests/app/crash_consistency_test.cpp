@@ -1,8 +1,10 @@
 // kill -9 at random moments of the batch verbs, the built program as a
-// pipeline runs it. After each kill every user file must be the complete old
-// or the complete new one, and a clean run after it must succeed and leave
-// no temporaries. TIPSMITH_KILLS sets the number of kills per case (CI runs
-// a few dozen; a longer soak can run thousands).
+// pipeline runs it, and of the capture import's insertion into HELP.DAT (the
+// real import on a scripted console, insertion_driver). After each kill
+// every user file must be the complete old or the complete new one, and a
+// clean run after it must succeed and leave no temporaries. TIPSMITH_KILLS
+// sets the number of kills per case (CI runs a few dozen; a longer soak can
+// run thousands).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,9 +24,15 @@
 #include <thread>
 #include <vector>
 
+#include "../capture/capture_fixtures.h"
+#include "platform/tables/table.h"
 #include "support/byte_strings.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "support/test_screen.h"
+#include "viewer/host.h"
+#include "viewer/index_record.h"
+#include "viewer/topic_index.h"
 
 extern char** environ;
 
@@ -54,26 +63,63 @@ bool is_temporary(const std::string& name) {
     return !name.empty() && name[0] == '.';
 }
 
-pid_t start(const std::string& verb, const std::string& dir) {
-    std::string path_option = "PATH=" + dir + "/";
-    std::vector<char*> argv = {const_cast<char*>(TIPSMITH_BIN), const_cast<char*>(verb.c_str()),
-                               path_option.data(), nullptr};
+// A running program: its process, and the read end of its standard output
+// when it is watched for a mark.
+struct Run {
+    pid_t pid = -1;
+    int out = -1;
+};
+
+// Starts `args` (the program first); standard output goes to a pipe when
+// `watched`, else with standard error to /dev/null.
+Run start(const std::vector<std::string>& args, bool watched = false) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int pipe_fds[2] = {-1, -1};
+    if (watched) {
+        EXPECT_EQ(::pipe2(pipe_fds, O_CLOEXEC), 0);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (watched)
+        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, TIPSMITH_BIN, &actions, nullptr, argv.data(), environ);
+    Run run;
+    int rc = posix_spawn(&run.pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(rc, 0) << "cannot start " TIPSMITH_BIN;
-    return rc == 0 ? pid : -1;
+    EXPECT_EQ(rc, 0) << "cannot start " << args[0];
+    if (rc != 0) run.pid = -1;
+    if (watched) {
+        ::close(pipe_fds[1]);
+        run.out = pipe_fds[0];
+    }
+    return run;
 }
 
-int finish(pid_t pid) {
+// Waits for the program's mark: true when it wrote one, false when it
+// ended without.
+bool marked(const Run& run) {
+    char c = 0;
+    for (;;) {
+        ssize_t n = ::read(run.out, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        return n == 1;
+    }
+}
+
+int finish(const Run& run) {
+    if (run.out >= 0) ::close(run.out);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(run.pid, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> verb(const std::string& name, const std::string& dir) {
+    return {TIPSMITH_BIN, name, "PATH=" + dir + "/"};
 }
 
 int kills_per_case() {
@@ -104,9 +150,33 @@ std::string help_text(int topics, const std::string& word, bool coloured_heading
 
 struct Case {
     const char* name;
-    const char* verb;
+    std::function<std::vector<std::string>(const std::string& dir)> program;
     std::function<void(const std::string& dir)> prepare;  // the files before the run
+    // Kill moments count from the program's mark on standard output (the
+    // start of the part under test) instead of from its start.
+    bool from_mark = false;
+    // Further checks of the files after a kill, when given.
+    std::function<void(const std::string& dir)> check = {};
 };
+
+// Table files carry the date of their last change (header bytes 1 to 3):
+// a new file made on another day than the complete run's is still the new
+// file. (The old file is compared with its date.)
+std::string undated(const std::string& name, std::string data) {
+    std::string ext = name.size() >= 4 ? name.substr(name.size() - 4) : "";
+    for (char& ch : ext) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if ((ext == ".DAT" || ext == ".DBF") && data.size() > 4) data.replace(1, 3, 3, '\0');
+    return data;
+}
+
+// Starts the case's program; with `from_mark`, returns once it marked.
+Run begin(const Case& c, const std::string& dir) {
+    Run run = start(c.program(dir), c.from_mark);
+    if (c.from_mark && run.pid > 0) {
+        EXPECT_TRUE(marked(run)) << c.name << ": no mark";
+    }
+    return run;
+}
 
 void run_case(const Case& c) {
     TempDir scratch("ts_crash");
@@ -115,10 +185,13 @@ void run_case(const Case& c) {
     const Files before = files_in(dir);
 
     // The complete run, timed, gives the new files and the span to kill in.
+    Run complete = begin(c, dir);
+    ASSERT_GT(complete.pid, 0);
     auto t0 = std::chrono::steady_clock::now();
-    ASSERT_EQ(finish(start(c.verb, dir)), 0) << c.name;
+    ASSERT_EQ(finish(complete), 0) << c.name;
     const auto span = std::chrono::steady_clock::now() - t0;
     const Files after = files_in(dir);
+    ASSERT_NE(after, before) << c.name << ": the complete run changed nothing";
     for (const auto& [name, data] : after) ASSERT_FALSE(is_temporary(name)) << c.name << name;
 
     std::random_device seed_source;
@@ -130,11 +203,11 @@ void run_case(const Case& c) {
     for (int k = 0; k < kills; ++k) {
         restore(dir, before);
         const long at = moment(pick);
-        pid_t pid = start(c.verb, dir);
-        ASSERT_GT(pid, 0);
+        Run run = begin(c, dir);
+        ASSERT_GT(run.pid, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(at));
-        ::kill(pid, SIGKILL);
-        finish(pid);
+        ::kill(run.pid, SIGKILL);
+        finish(run);
 
         const Files now = files_in(dir);
         std::vector<std::string> names;
@@ -143,16 +216,22 @@ void run_case(const Case& c) {
         for (const auto& [name, data] : now)
             if (!is_temporary(name)) names.push_back(name);
         for (const std::string& name : names) {
-            auto value = [&](const Files& f) -> std::optional<std::string> {
+            auto value = [&](const Files& f, bool dated) -> std::optional<std::string> {
                 auto it = f.find(name);
-                return it == f.end() ? std::nullopt : std::optional(it->second);
+                if (it == f.end()) return std::nullopt;
+                return dated ? it->second : undated(name, it->second);
             };
-            const auto got = value(now);
-            ASSERT_TRUE(got == value(before) || got == value(after))
+            ASSERT_TRUE(value(now, true) == value(before, true) ||
+                        value(now, false) == value(after, false))
                 << c.name << ": " << name << " is neither the old nor the new file after a kill at "
                 << at << " us of " << span_us << " (seed " << seed << ", kill " << k << ")";
         }
-        ASSERT_EQ(finish(start(c.verb, dir)), 0) << c.name << ": the clean run after kill " << k;
+        if (c.check) {
+            SCOPED_TRACE(std::string(c.name) + ", kill " + std::to_string(k));
+            c.check(dir);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        ASSERT_EQ(finish(start(c.program(dir))), 0) << c.name << ": the clean run after kill " << k;
         for (const auto& [name, data] : files_in(dir))
             ASSERT_FALSE(is_temporary(name))
                 << c.name << ": " << name << " left after the clean run (seed " << seed << ", kill "
@@ -167,31 +246,87 @@ void write(const std::string& dir, const std::string& name, const std::string& d
 // Compiles `text` in `dir` with the program, for a starting state.
 void compiled(const std::string& dir, const std::string& text) {
     write(dir, "HELP.TXT", text);
-    ASSERT_EQ(finish(start("compile", dir)), 0);
+    ASSERT_EQ(finish(start(verb("compile", dir))), 0);
+}
+
+std::vector<std::string> compile(const std::string& dir) {
+    return verb("compile", dir);
+}
+std::vector<std::string> rewrite(const std::string& dir) {
+    return verb("rewrite", dir);
 }
 
 const std::string kPalette31 = bytes({113, 94, 127, 111, 63, 31, 7, 26});
 
 TEST(CrashConsistency, KilledCompilesLeaveOldOrNewFiles) {
-    run_case({"compile over an older database", "compile", [](const std::string& dir) {
+    run_case({"compile over an older database", compile, [](const std::string& dir) {
                   compiled(dir, help_text(150, "old", false));
                   write(dir, "HELP.TXT", help_text(300, "new", true));
               }});
-    run_case({"first compile", "compile", [](const std::string& dir) {
+    run_case({"first compile", compile, [](const std::string& dir) {
                   write(dir, "HELP.TXT", help_text(300, "first", false));
               }});
 }
 
 TEST(CrashConsistency, KilledRewritesLeaveOldOrNewFiles) {
-    run_case({"rewrite", "rewrite", [](const std::string& dir) {
+    run_case({"rewrite", rewrite, [](const std::string& dir) {
                   compiled(dir, help_text(300, "text", false));
                   write(dir, "help.bak", "the previous backup\r\n");
               }});
     // The palette's help-body colour changed: the rewrite re-tags HELP.DAT first.
-    run_case({"rewrite after a palette change", "rewrite", [](const std::string& dir) {
+    run_case({"rewrite after a palette change", rewrite, [](const std::string& dir) {
                   compiled(dir, help_text(300, "text", false));
                   write(dir, "palette.hlp", kPalette31);
               }});
+}
+
+// The characters of a cell string.
+std::string characters(std::string_view cells) {
+    std::string chars;
+    for (std::size_t i = 0; i < cells.size(); i += 2) chars += cells[i];
+    return chars;
+}
+
+// The viewer loads the topic index of HELP.DAT, and every topic entry leads
+// to the heading line of its topic, its lines inside the table.
+void viewer_reads_every_topic(const std::string& dir, int topics) {
+    testing::TestScreen s;
+    s.rt.settings.HPATH = dir + "/";
+    LDHELPMU(s.rt, false);
+    const TopicIndex& index = s.rt.index;
+    ASSERT_EQ(index.NO_TOPICS, topics);
+    ASSERT_TRUE(USEHELP(s.rt, false));
+    Table& help = s.areas.current();
+    const int text = help.field_index("TEXT");
+    ASSERT_GE(text, 0);
+    for (int t = 1; t <= topics; ++t) {
+        help.GOTO(index.ST_REC + t);
+        const TopicEntry entry = read_topic_entry(help.field_view(text));
+        ASSERT_LE(entry.heading + entry.length, help.LASTREC()) << "topic " << t;
+        const std::string name = "text topic " + std::to_string(t);
+        ASSERT_EQ(index.TOPIC[static_cast<std::size_t>(t - 1)].substr(0, name.size() + 1),
+                  name + " ");
+        help.GOTO(entry.heading);
+        ASSERT_NE(characters(help.field_view(text)).find(name + " "), std::string::npos)
+            << name << " does not start on its heading line";
+    }
+}
+
+// The capture import driven to its insertion: a panel of three rows goes
+// in after record `kWorkingLine`, into the middle of a large help database.
+constexpr int kImportTopics = 300;
+constexpr int kWorkingLine = 2000;
+
+TEST(CrashConsistency, KilledCaptureInsertionsLeaveOldOrNewFiles) {
+    run_case({"capture insertion",
+              [](const std::string& dir) -> std::vector<std::string> {
+                  return {INSERTION_DRIVER, dir, std::to_string(kWorkingLine)};
+              },
+              [](const std::string& dir) {
+                  compiled(dir, help_text(kImportTopics, "text", false));
+                  write(dir, "CAPTURES.DBF", testing::captures_dbf({testing::dummy_panel_bytes()}));
+              },
+              true, [](const std::string& dir) { viewer_reads_every_topic(dir, kImportTopics); }});
 }
 
 }  // namespace
