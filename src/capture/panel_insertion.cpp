@@ -131,7 +131,7 @@ InsertionResult insert_panel(Table& help, const PanelInsertion& p, std::uint8_t 
         return result;
     }
 
-    const Field& tf = help.fields()[static_cast<std::size_t>(text)];
+    const RecordField& tf = help.fields()[static_cast<std::size_t>(text)];
     const auto text_at = static_cast<std::size_t>(tf.offset);
     const auto text_len = static_cast<std::size_t>(tf.len);
     help.rebuild([&](DbfFile& old, DbfFile& into) {

@@ -167,8 +167,8 @@ RewriteResult write_help_text(Runtime& rt, const Progress& progress) {
 RewriteResult write_help_text(Runtime& rt, DbfFile& db, const Progress& progress) {
     const std::string& hpath = rt.settings.HPATH;
     const bool had_helptemp = FILE(hpath + "helptemp.dbf");
-    const Field& text = db.fields()[required_field(db, "TEXT")];
-    const Field& codes = db.fields()[required_field(db, "PRINTCODES")];
+    const RecordField& text = db.fields()[required_field(db, "TEXT")];
+    const RecordField& codes = db.fields()[required_field(db, "PRINTCODES")];
     const bool skip_deleted = rt.areas.deleted_hidden();
     auto visible = [&](std::string_view rec) { return !(skip_deleted && rec[0] == '*'); };
     const std::string& tag = rt.display.HEAD_TAG;

@@ -94,7 +94,7 @@ struct FirstHeading {
     std::string tag;
 };
 
-FirstHeading first_heading(Runtime& rt, DbfFile& db, const Field& text) {
+FirstHeading first_heading(Runtime& rt, DbfFile& db, const RecordField& text) {
     const bool skip_deleted = rt.areas.deleted_hidden();
     for (std::uint32_t r = 1; r <= db.record_count(); ++r) {
         std::string_view rec = db.read(r);
@@ -153,7 +153,7 @@ bool retag_file(Runtime& rt, const std::string& path) {
 bool retag_table(Runtime& rt, DbfFile& db, bool in_place) {
     const int ti = db.field_index("TEXT");
     if (ti < 0) return false;
-    const Field text = db.fields()[ti];
+    const RecordField text = db.fields()[ti];
     // Looked at again: another process may have replaced it meanwhile.
     const FirstHeading h = first_heading(rt, db, text);
     if (h.recno == 0 || h.tag == rt.display.HEAD_TAG) return false;

@@ -69,7 +69,7 @@ class PrivateDir {
     std::string path_;
 };
 
-const Field* find_field(const Table& table, std::string_view name) {
+const RecordField* find_field(const Table& table, std::string_view name) {
     int i = table.field_index(name);
     return i < 0 ? nullptr : &table.fields()[static_cast<std::size_t>(i)];
 }
@@ -146,7 +146,7 @@ Capture read_capture(const Table& table) {
     Capture c;
     if (table.eof()) return c;
     const std::string& rec = table.record();
-    auto bytes = [&rec](const Field* f) -> std::string_view {
+    auto bytes = [&rec](const RecordField* f) -> std::string_view {
         if (f == nullptr || f->offset < 1 || static_cast<std::size_t>(f->offset) > rec.size())
             return {};
         std::size_t len = std::min(static_cast<std::size_t>(f->len),
@@ -186,10 +186,10 @@ std::string shown_subject(std::string_view subject) {
 }
 
 bool is_capture_table(const Table& table) {
-    const Field* subject = find_field(table, "SUBJECT");
-    const Field* depth = find_field(table, "DEPTH");
-    const Field* width = find_field(table, "WIDTH");
-    const Field* image = find_field(table, "IMAGE");
+    const RecordField* subject = find_field(table, "SUBJECT");
+    const RecordField* depth = find_field(table, "DEPTH");
+    const RecordField* width = find_field(table, "WIDTH");
+    const RecordField* image = find_field(table, "IMAGE");
     return subject != nullptr && subject->type == 'C' && depth != nullptr && depth->type == 'N' &&
            depth->len >= 2 && width != nullptr && width->type == 'N' && width->len >= 2 &&
            image != nullptr && image->type == 'C' && image->len >= captures::kImageLen;

@@ -55,12 +55,6 @@ class Utf8Sink : public PrinterSink {
 
 }  // namespace
 
-std::unique_ptr<PrinterSink> open_print_file(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return nullptr;
-    return std::make_unique<StdioSink>(f, &std::fclose);
-}
-
 std::unique_ptr<PrinterSink> open_spooler() {
     // A spooler that is not running makes `lp` exit non-zero; close() reports it.
     std::signal(SIGPIPE, SIG_IGN);

@@ -22,8 +22,6 @@ class PrinterSink {
     virtual bool close() = 0;
 };
 
-// A print file, created (truncated) at `path`.
-std::unique_ptr<PrinterSink> open_print_file(const std::string& path);
 // The system spooler (`lp`); null when it cannot be started. A print queue
 // takes text in the locale's character set, so the code page 437 characters
 // above 127 (the box-drawing ones above all) go to it in their UTF-8 forms;

@@ -234,7 +234,7 @@ void DbfFile::decode_header(std::int64_t file_size) {
     int offset = 1;
     while (header_len_ - pos >= kDescriptorSize && header_[pos] != 13 && header_[pos] != 0) {
         const char* d = header_.data() + pos;
-        Field f;
+        RecordField f;
         f.name.assign(d, strnlen(d, 11));
         f.type = d[11];
         f.len = static_cast<unsigned char>(d[16]);
@@ -293,7 +293,7 @@ DbfFile DbfFile::build_beside_held(const std::string& target, const std::vector<
     model.record_len_ = static_cast<int>(get16(model.header_.data() + 10));
     int offset = 1;
     for (const FieldDef& d : fields) {
-        Field f;
+        RecordField f;
         static_cast<FieldDef&>(f) = d;
         f.name = upper(d.name);
         f.type = upper(std::string(1, d.type))[0];

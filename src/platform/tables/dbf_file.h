@@ -72,7 +72,7 @@ class DbfFile {
     // The file as it is now (device, inode, size, modification time).
     FileIdentity identity() const;
 
-    const std::vector<Field>& fields() const { return fields_; }
+    const std::vector<RecordField>& fields() const { return fields_; }
     // Index of the field named `name` (any case), or -1.
     int field_index(std::string_view name) const;
     std::uint32_t record_count() const { return count_; }
@@ -115,7 +115,7 @@ class DbfFile {
     std::string temp_path_;  // set while built beside its target
     bool read_only_ = false;
     std::string header_;
-    std::vector<Field> fields_;
+    std::vector<RecordField> fields_;
     std::uint32_t count_ = 0;
     int header_len_ = 0;
     int record_len_ = 0;

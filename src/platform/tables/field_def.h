@@ -15,7 +15,7 @@ struct FieldDef {
 
 // A field of an open table: its definition and where its bytes start in a
 // record (the deletion flag is byte 0, so the first field starts at 1).
-struct Field : FieldDef {
+struct RecordField : FieldDef {
     int offset = 0;
 };
 

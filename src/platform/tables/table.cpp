@@ -30,7 +30,7 @@ std::string format_number(double value, int len, int dec) {
     return std::string(buf, static_cast<std::size_t>(n));
 }
 
-void put_text(std::string& rec, const Field& f, std::string_view value) {
+void put_text(std::string& rec, const RecordField& f, std::string_view value) {
     std::size_t len = static_cast<std::size_t>(f.len);
     std::size_t n = std::min(len, value.size());
     rec.replace(static_cast<std::size_t>(f.offset), n, value.substr(0, n));
@@ -53,7 +53,7 @@ Table::~Table() {
     }
 }
 
-const Field& Table::field_def(std::string_view name) const {
+const RecordField& Table::field_def(std::string_view name) const {
     int i = file_.field_index(name);
     if (i < 0) {
         SystemError e(ErrorClass::Undef, "variable not found", {}, std::string(name));
@@ -63,12 +63,12 @@ const Field& Table::field_def(std::string_view name) const {
 }
 
 std::string Table::field(std::string_view name) const {
-    const Field& f = field_def(name);
+    const RecordField& f = field_def(name);
     return rec_.substr(static_cast<std::size_t>(f.offset), static_cast<std::size_t>(f.len));
 }
 
 std::string_view Table::field_view(int index) const {
-    const Field& f = file_.fields().at(static_cast<std::size_t>(index));
+    const RecordField& f = file_.fields().at(static_cast<std::size_t>(index));
     return std::string_view(rec_).substr(static_cast<std::size_t>(f.offset),
                                          static_cast<std::size_t>(f.len));
 }
@@ -178,7 +178,7 @@ void Table::APPEND_BLANK() {
 }
 
 void Table::REPLACE(std::string_view name, std::string_view value) {
-    const Field& f = field_def(name);
+    const RecordField& f = field_def(name);
     check_writable();
     if (f.type == 'N' || f.type == 'F') {
         SystemError e(ErrorClass::Expr, "type mismatch", "REPLACE", f.name);
@@ -190,7 +190,7 @@ void Table::REPLACE(std::string_view name, std::string_view value) {
 }
 
 void Table::REPLACE(std::string_view name, double value) {
-    const Field& f = field_def(name);
+    const RecordField& f = field_def(name);
     check_writable();
     if (f.type != 'N' && f.type != 'F') {
         SystemError e(ErrorClass::Expr, "type mismatch", "REPLACE", f.name);
@@ -202,7 +202,7 @@ void Table::REPLACE(std::string_view name, double value) {
 }
 
 void Table::REPLACE_AT(int index, std::string_view value) {
-    const Field& f = file_.fields().at(static_cast<std::size_t>(index));
+    const RecordField& f = file_.fields().at(static_cast<std::size_t>(index));
     check_writable();
     if (eof_) return;
     put_text(rec_, f, value);
@@ -330,7 +330,7 @@ void Table::append_from(std::string_view path) {
     }
     // For each field here, the source field of the same name, or -1.
     std::vector<int> from;
-    for (const Field& f : fields()) from.push_back(source.field_index(f.name));
+    for (const RecordField& f : fields()) from.push_back(source.field_index(f.name));
     std::string rec;
     long last = 0;
     for (std::uint32_t r = 1; r <= source.record_count(); ++r) {
@@ -340,8 +340,8 @@ void Table::append_from(std::string_view path) {
         rec[0] = src[0] == '*' ? '*' : ' ';
         for (std::size_t i = 0; i < fields().size(); ++i) {
             if (from[i] < 0) continue;
-            const Field& to = fields()[i];
-            const Field& sf = source.fields()[static_cast<std::size_t>(from[i])];
+            const RecordField& to = fields()[i];
+            const RecordField& sf = source.fields()[static_cast<std::size_t>(from[i])];
             std::string_view value =
                 src.substr(static_cast<std::size_t>(sf.offset), static_cast<std::size_t>(sf.len));
             bool numeric = to.type == 'N' || to.type == 'F';

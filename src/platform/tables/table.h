@@ -37,7 +37,7 @@ class Table {
     const std::string& path() const { return file_.path(); }
     bool read_only() const { return file_.read_only(); }
     FileIdentity identity() const { return file_.identity(); }
-    const std::vector<Field>& fields() const { return file_.fields(); }
+    const std::vector<RecordField>& fields() const { return file_.fields(); }
     // Index of the field (any case), or -1.
     int field_index(std::string_view name) const { return file_.field_index(name); }
 
@@ -134,7 +134,7 @@ class Table {
     void load(long recno);        // makes recno current (or end of file)
     void to_eof();
     bool seek_visible(long from, int step);  // first visible record from `from`
-    const Field& field_def(std::string_view name) const;
+    const RecordField& field_def(std::string_view name) const;
     void replace_file(DbfFile&& rebuilt);
 
     DbfFile file_;
