@@ -1,13 +1,13 @@
 #include "capture/capture_list.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/console/pick_list.h"
 #include "platform/tables/table.h"
 #include "screen_kit/colour_pair.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/window_effects.h"
+#include "viewer/capture_table.h"
 #include "viewer/topic_menu.h"
 
 namespace tipsmith {
@@ -21,33 +21,16 @@ constexpr ColourPair kEntries{"N/W,W+/R,,,N/W", "W/N,N/W,,,W/N"};
 
 constexpr int kSubjectWidth = 40;
 
-// A number field read leniently: blanks, then an optional sign and digits.
-int number_in(const Table& t, int field) {
-    if (field < 0) return 0;
-    std::string text(t.field_view(field));
-    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
-}
-
 }  // namespace
 
 std::vector<CaptureRecord> read_captures(Table& t) {
-    const int subject = t.field_index("SUBJECT"), depth = t.field_index("DEPTH");
-    const int width = t.field_index("WIDTH"), image = t.field_index("IMAGE");
     std::vector<CaptureRecord> out;
     for (t.GO_TOP(); !t.eof(); t.SKIP()) {
         if (t.DELETED()) continue;
-        CaptureRecord c;
-        c.recno = t.RECNO();
-        c.SUBJECT = subject < 0 ? std::string() : std::string(t.field_view(subject));
-        if (c.SUBJECT.size() < kSubjectWidth) c.SUBJECT.resize(kSubjectWidth, ' ');
-        c.DEPTH = std::clamp(number_in(t, depth), 0, 25);
-        c.WIDTH = std::clamp(number_in(t, width), 0, 80);
-        if (image >= 0) {
-            std::string_view cells = t.field_view(image);
-            c.IMAGE = std::string(
-                cells.substr(0, std::min<std::size_t>(cells.size(), 2u * c.DEPTH * c.WIDTH)));
-        }
-        out.push_back(std::move(c));
+        Capture c = read_capture(t);
+        CaptureRecord r{t.RECNO(), shown_subject(c.SUBJECT), c.DEPTH, c.WIDTH, std::move(c.IMAGE)};
+        if (r.SUBJECT.size() < kSubjectWidth) r.SUBJECT.resize(kSubjectWidth, ' ');
+        out.push_back(std::move(r));
     }
     t.GO_TOP();
     return out;

@@ -1,7 +1,7 @@
 #pragma once
 // The captures of CAPTURES.DBF as the capture import lists and places them,
-// read so that a damaged table (other fields, numbers out of range, a short
-// IMAGE) gives what it holds and never more.
+// read as help reads them (read_capture): a damaged table (other fields,
+// numbers out of range, a short IMAGE) gives what it holds and never more.
 #include <string>
 #include <vector>
 
@@ -13,10 +13,10 @@ class Table;
 
 struct CaptureRecord {
     long recno = 0;
-    std::string SUBJECT;  // never empty: a missing description is blanks
+    std::string SUBJECT;  // as shown: control characters blank, at least 40 wide
     int DEPTH = 0;        // 0 to 25
     int WIDTH = 0;        // 0 to 80
-    std::string IMAGE;    // as stored, up to DEPTH x WIDTH cells
+    std::string IMAGE;    // DEPTH x WIDTH cells; those the record lacks are blank
 };
 
 // The records of `captures` not marked deleted, in record order (the

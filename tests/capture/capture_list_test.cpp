@@ -30,7 +30,7 @@ TEST(ReadCaptures, ADamagedTableGivesWhatItHolds) {
     std::vector<CaptureRecord> got = read_captures(t);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].recno, 1);
-    EXPECT_EQ(got[0].SUBJECT, std::string("first\x01") + std::string(34, ' '));
+    EXPECT_EQ(got[0].SUBJECT, "first" + std::string(35, ' '));  // a control character blank
     EXPECT_EQ(got[0].DEPTH, 25);
     EXPECT_EQ(got[0].WIDTH, 0);
     EXPECT_EQ(got[0].IMAGE, "");  // no cells in a capture 0 wide
@@ -48,7 +48,7 @@ TEST(ReadCaptures, ADamagedTableGivesWhatItHolds) {
     std::vector<CaptureRecord> more = read_captures(m);
     ASSERT_EQ(more.size(), 1u);
     EXPECT_EQ(more[0].SUBJECT, std::string(40, ' '));
-    EXPECT_EQ(more[0].IMAGE, "AaBbCc");
+    EXPECT_EQ(more[0].IMAGE, std::string("AaBbCc \x07 \x07 \x07 \x07 \x07", 16));
     Panel p = Panel::place(more[0].DEPTH, more[0].WIDTH, more[0].IMAGE);
     EXPECT_EQ(p.BINFILE(), std::string("AaBbCc \x07 \x07 \x07 \x07 \x07", 16));
 }
