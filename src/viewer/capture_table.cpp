@@ -240,9 +240,17 @@ CaptureDeletion delete_capture(Runtime& rt, Table& table, std::string_view subje
     if (field < 0) return CaptureDeletion::kNotFound;
     table.LOCATE([&](const Table& t) { return trim_right(t.field_view(field)) == wanted; });
     if (!table.FOUND()) return CaptureDeletion::kNotFound;
+    // The record is left out of a table rebuilt beside the file, never
+    // marked in place first: a kill leaves the old table or the packed one,
+    // and a failed pack leaves the capture where it was.
+    const long gone = table.RECNO();
     const bool packed = capture_guarded(rt, [&] {
-        if (!table.DELETED()) table.DELETE();
-        table.PACK();
+        table.rebuild([gone](DbfFile& old, DbfFile& packed_table) {
+            for (std::uint32_t r = 1; r <= old.record_count(); ++r) {
+                std::string_view rec = old.read(r);
+                if (static_cast<long>(r) != gone && rec[0] != '*') packed_table.append(rec);
+            }
+        });
     });
     return packed ? CaptureDeletion::kDeleted : CaptureDeletion::kFailed;
 }

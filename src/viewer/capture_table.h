@@ -97,11 +97,11 @@ void add_dummy_panel(Table& table);
 long store_capture(Table& table, const Capture& capture);
 
 // Capture deletion, as the capture list's Del key runs it: asks "Please
-// confirm - delete (Y/-)?" (FLASH, answer required); on Y or y marks the
-// first record whose SUBJECT equals `subject` (trailing blanks ignored) and
-// packs the table at once (rebuilt beside the file and renamed into place,
-// so an interruption leaves the old table or the new one). Pack failures go
-// through capture_guarded.
+// confirm - delete (Y/-)?" (FLASH, answer required); on Y or y packs the
+// table at once without the first record whose SUBJECT equals `subject`
+// (trailing blanks ignored): rebuilt beside the file and renamed into place,
+// so an interruption or a failure leaves the old table or the new one. Pack
+// failures go through capture_guarded.
 enum class CaptureDeletion {
     kDeclined,  // not confirmed: the list goes on
     kNotFound,  // confirmed, no such record: the list ends all the same

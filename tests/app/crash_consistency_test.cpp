@@ -1,6 +1,7 @@
 // kill -9 at random moments of the batch verbs, the built program as a
-// pipeline runs it, and of the capture import's insertion into HELP.DAT (the
-// real import on a scripted console, insertion_driver). After each kill
+// pipeline runs it, and of the capture import's insertion into HELP.DAT and
+// deletion from CAPTURES.DBF (the real import on a scripted console,
+// import_driver). After each kill
 // every user file must be the complete old or the complete new one, and a
 // clean run after it must succeed and leave no temporaries. TIPSMITH_KILLS
 // sets the number of kills per case (CI runs a few dozen; a longer soak can
@@ -25,7 +26,10 @@
 #include <vector>
 
 #include "../capture/capture_fixtures.h"
+#include "capture/capture_list.h"
+#include "platform/tables/number_text.h"
 #include "platform/tables/table.h"
+#include "platform/tables/work_areas.h"
 #include "support/byte_strings.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
@@ -312,21 +316,56 @@ void viewer_reads_every_topic(const std::string& dir, int topics) {
     }
 }
 
-// The capture import driven to its insertion: a panel of three rows goes
-// in after record `kWorkingLine`, into the middle of a large help database.
+// The capture import driven to its insertion: one blank line and the three
+// rows of the dummy panel go in after record `kWorkingLine`, into the middle
+// of a large help database.
 constexpr int kImportTopics = 300;
 constexpr int kWorkingLine = 2000;
 
 TEST(CrashConsistency, KilledCaptureInsertionsLeaveOldOrNewFiles) {
     run_case({"capture insertion",
               [](const std::string& dir) -> std::vector<std::string> {
-                  return {INSERTION_DRIVER, dir, std::to_string(kWorkingLine)};
+                  return {IMPORT_DRIVER, dir, "insert", std::to_string(kWorkingLine)};
               },
               [](const std::string& dir) {
                   compiled(dir, help_text(kImportTopics, "text", false));
                   write(dir, "CAPTURES.DBF", testing::captures_dbf({testing::dummy_panel_bytes()}));
               },
               true, [](const std::string& dir) { viewer_reads_every_topic(dir, kImportTopics); }});
+}
+
+// The import's capture list reads the table: the first capture is there or
+// gone, the others all there, in order.
+void captures_read(const std::string& dir, int count) {
+    WorkAreas areas;
+    areas.set_deleted_hidden(true);
+    areas.USE(dir + "/CAPTURES.DBF");
+    const std::vector<CaptureRecord> captures = read_captures(areas.current());
+    ASSERT_TRUE(captures.size() == static_cast<std::size_t>(count) ||
+                captures.size() == static_cast<std::size_t>(count - 1))
+        << captures.size() << " captures";
+    const int first = count - static_cast<int>(captures.size());
+    for (std::size_t i = 0; i < captures.size(); ++i)
+        ASSERT_EQ(captures[i].SUBJECT.substr(0, 12),
+                  "Capture " + STR(first + static_cast<long>(i), 4));
+}
+
+constexpr int kCaptures = 200;
+
+TEST(CrashConsistency, KilledCaptureDeletionsLeaveOldOrNewFiles) {
+    run_case({"capture deletion",
+              [](const std::string& dir) -> std::vector<std::string> {
+                  return {IMPORT_DRIVER, dir, "delete"};
+              },
+              [](const std::string& dir) {
+                  compiled(dir, help_text(20, "text", false));
+                  std::vector<testing::CaptureBytes> captures;
+                  for (int i = 0; i < kCaptures; ++i)
+                      captures.push_back({"Capture " + STR(i, 4), 25, 80,
+                                          std::string(4000, static_cast<char>('a' + i % 26))});
+                  write(dir, "CAPTURES.DBF", testing::captures_dbf(captures));
+              },
+              true, [](const std::string& dir) { captures_read(dir, kCaptures); }});
 }
 
 }  // namespace
