@@ -128,7 +128,8 @@ MainMenu::After MainMenu::option_make_help() {
     rt_.con.present();
     std::string refused;
     TextReading reading;
-    const bool compiled = rt_.guarded([&] { refused = MAKEHELP(rt_, {}, &reading); });
+    // Another process's hold on HELP.DAT is waited for as the help waits.
+    const bool compiled = with_help_file(rt_, [&] { refused = MAKEHELP(rt_, {}, &reading); });
     rt_.areas.close_all();
     if (!compiled) return kClear;  // the handlers have reported it; nothing was replaced
     if (!refused.empty()) {
@@ -166,7 +167,7 @@ MainMenu::After MainMenu::option_edit_colours() {
         return kClear;
     }
     WorkAreas& areas = rt_.areas;
-    const bool opened = rt_.guarded([&] {
+    const bool opened = with_help_file(rt_, [&] {
         areas.select_free();
         areas.USE(help_file("help.dat"));
         Table& help = areas.current();
@@ -213,7 +214,7 @@ MainMenu::After MainMenu::option_rewrite_text() {
     blank_status();
     rt_.con.say(kStatusRow, 9, "Writing HELP.TXT record        of");
     RewriteResult result;
-    if (!rt_.guarded([&] { result = write_help_text(rt_, rewrite_counter(rt_.con)); }))
+    if (!with_help_file(rt_, [&] { result = write_help_text(rt_, rewrite_counter(rt_.con)); }))
         return kClear;
     blank_status();
     // Lines whose colours or characters a text line cannot carry are named.

@@ -1,6 +1,7 @@
 #pragma once
 // The topic index of a help database and the one way the viewer opens a
 // help database.
+#include <functional>
 #include <string>
 
 #include "platform/tables/dbf_file.h"
@@ -14,15 +15,20 @@ namespace tipsmith {
 // HPATH + "help.dat".
 std::string help_database(const Runtime& rt, bool own);
 
+// Runs `op`, which opens or replaces the help database, as long as another
+// process's hold refuses it: tried six times, a second apart (a key ends a
+// wait and is used up), then the box "HELP file unavailable" asks: Esc gives
+// up, any other key starts the six tries again. A refusal that is not a hold
+// (a file the user may not open) brings the box at once, naming the reason.
+// True: `op` succeeded. False: the user gave up, or the error router gave a
+// failure back. Other failures go to the error router (rt.guarded).
+bool with_help_file(Runtime& rt, const std::function<void()>& op);
+
 // Opens the help database in the current work area under the alias HELP,
 // for reading with a shared lock (any number of viewers at once, read-only
 // files too) unless `mode` asks for exclusive use, as whatever writes it does.
-// While the file is held by another process or is read-only it is tried six
-// times, a second apart (a key ends a wait and is used up), then the box
-// "HELP file unavailable" asks: Esc gives up, any other key starts the six
-// tries again. True: open. False: the user gave up (or the error router gave
-// an open error back); nothing is open in the current work area. Other open
-// failures go to the error router (rt.guarded).
+// A refused open waits and asks as with_help_file does. True: open. False:
+// nothing is open in the current work area.
 bool USEHELP(Runtime& rt, bool own, OpenMode mode = OpenMode::ReadOnly);
 
 // LDHELPMU: viewer/host.h.

@@ -1,6 +1,8 @@
 // Main-menu options 3 and 5 after "Y": the compiler and the text writer with
 // the menu's status-line messages.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 
 #include "../helpdb/help_dir.h"
 #include "palette/palette.h"
+#include "platform/console/keys.h"
 #include "shell/error_handlers.h"
 #include "shell/main_menu.h"
 #include "support/test_screen.h"
@@ -108,6 +111,70 @@ TEST(MenuOptionCreate, AFolderThatRefusesTheNewFileAsksToRetry) {
     }
     EXPECT_EXIT(::_exit(make_help_in_a_folder_mended_at_the_question(d, root)),
                 ::testing::ExitedWithCode(0), "");
+}
+
+// Options 3, 4 and 5 wait for a HELP.DAT that another process holds as the
+// help does: five one-second tries, then the box; Esc goes back to the menu
+// with nothing changed, and a try after the holder lets go does the work.
+TEST_F(MenuOption, WritersWaitForAHelpDatabaseHeldElsewhere) {
+    d.write("HELP.TXT", "#$$One\r\nbody\r\n");
+    backend.keys({'y', ' '});
+    menu.option_make_help();
+    d.write("HELP.TXT", "#$$One\r\nchanged\r\n");
+    const std::string dat = d.read("HELP.DAT");
+    const int holder = ::open((d.dir + "/HELP.DAT").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(holder, LOCK_SH | LOCK_NB), 0);
+
+    const std::vector<int> waits(5, ScriptedBackend::kTimeout);
+    struct Option {
+        const char* name;
+        std::vector<int> before;  // the answer to the option's question, if any
+        MainMenu::After (MainMenu::*run)();
+    };
+    for (const Option& o : {Option{"make", {'y'}, &MainMenu::option_make_help},
+                            Option{"colours", {}, &MainMenu::option_edit_colours},
+                            Option{"rewrite", {'y'}, &MainMenu::option_rewrite_text}}) {
+        SCOPED_TRACE(o.name);
+        backend.frames.clear();
+        backend.clock_ms = 0;
+        backend.keys(o.before);
+        backend.keys(waits);
+        backend.keys({key::kEsc});
+        (menu.*o.run)();
+        EXPECT_EQ(backend.clock_ms, 5'000);
+        EXPECT_EQ(backend.pending(), 0u);
+        bool boxed = false;
+        for (const Screen& s : backend.frames)
+            boxed = boxed || s.text(11, 29, 21) == "HELP file unavailable";
+        EXPECT_TRUE(boxed);
+        EXPECT_EQ(d.read("HELP.DAT"), dat);
+        EXPECT_EQ(d.read("HELP.TXT"), "#$$One\r\nchanged\r\n");
+        EXPECT_FALSE(d.exists("help.bak"));
+    }
+
+    // The holder lets go while the box asks: the next try compiles.
+    struct Releasing : testing::RecordingBackend {
+        int fd = -1;
+        int read_key(int timeout_ms) override {
+            if (fd >= 0 && last_presented.text(11, 29, 21) == "HELP file unavailable") {
+                ::close(fd);
+                fd = -1;
+            }
+            return RecordingBackend::read_key(timeout_ms);
+        }
+    } releasing;
+    releasing.fd = holder;
+    Console con2{releasing};
+    Runtime rt2{con2, areas};
+    rt2.settings.HPATH = d.dir + "/";
+    MainMenu menu2(rt2, false);
+    releasing.keys({'y'});
+    releasing.keys(waits);
+    releasing.keys({' ', ' '});
+    menu2.option_make_help();
+    EXPECT_EQ(releasing.fd, -1);
+    EXPECT_EQ(releasing.last_presented.text(23, 6, 17), "HELP.DAT created.");
+    EXPECT_NE(d.read("HELP.DAT"), dat);
 }
 
 TEST_F(MenuOption, RewriteTextCountsAndNamesLinesThatLoseColours) {

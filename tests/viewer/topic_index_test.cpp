@@ -204,6 +204,22 @@ TEST_F(ReadOnlyHelp, OpensAndShowsTheStoredColoursWithoutReTagging) {
     EXPECT_EQ(MEMOREAD("HELP.DAT"), stored);
 }
 
+// A file the user may not read does not wait for a holder that is not
+// there: the box asks at once and says why.
+TEST_F(UseHelpTest, ARefusalOtherThanAHoldIsNamedInTheBoxAtOnce) {
+    ASSERT_EQ(::chmod("HELP.DAT", 0), 0);
+    const int result = as_ordinary_user([&] {
+        backend.keys({key::kEsc});
+        if (USEHELP(rt, false)) return 1;
+        if (backend.clock_ms != 0) return 2;
+        const Screen& asked = backend.frames.back();
+        if (!box_shown(asked)) return 3;
+        if (testing::text_at(asked, 12, 27, 25) != "    Permission denied    ") return 4;
+        return 0;
+    });
+    EXPECT_EQ(result, 0) << "1: opened, 2: waited, 3: no box, 4: no reason, 99: no user to be";
+}
+
 TEST_F(UseHelpTest, ReadersShareTheDatabaseAndAWriterWaitsForThem) {
     const int reader = ::open("HELP.DAT", O_RDONLY);
     ASSERT_EQ(::flock(reader, LOCK_SH | LOCK_NB), 0);
