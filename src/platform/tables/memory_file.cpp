@@ -132,7 +132,9 @@ std::vector<MemVar> decode_memory_file(std::string_view bytes, std::string_view 
         need(kEntryHeader, "entry");
         const char* h = bytes.data() + pos;
         MemVar v;
-        v.name.assign(h, strnlen(h, 11));
+        // As saving writes it: the terminator's place (byte 10) is not part of
+        // a name, and names are upper case.
+        v.name = upper_name(std::string_view(h, strnlen(h, 10)));
         unsigned char type = static_cast<unsigned char>(h[11]);
         unsigned lo = static_cast<unsigned char>(h[16]), hi = static_cast<unsigned char>(h[17]);
         pos += kEntryHeader;

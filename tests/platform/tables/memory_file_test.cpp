@@ -83,6 +83,25 @@ TEST(MemoryFile, DamagedFilesAreErrorsNotOverReads) {
     EXPECT_EQ(decode_memory_file(good.substr(0, good.size() - 1)).size(), 1u);
 }
 
+// A name is read as saving writes it: at most 10 characters (byte 10 is the
+// terminator's place), in upper case, so that saving what was read gives
+// the same names back.
+TEST(MemoryFile, DamagedNamesAreReadAsSavingWritesThem) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"RAINBOWXYZW", "RAINBOWXYZ"},  // no terminator: 11 bytes
+        {"rainbow", "RAINBOW"},
+        {std::string("RAIN\0BOW", 8), "RAIN"},
+        {"", ""},
+    };
+    for (const auto& [stored, name] : cases) {
+        std::string bytes = entry(stored, 0xCC, 1, 0) + '\1' + '\x1a';
+        std::vector<MemVar> vars = decode_memory_file(bytes);
+        ASSERT_EQ(vars.size(), 1u);
+        EXPECT_EQ(vars[0].name, name);
+        EXPECT_EQ(decode_memory_file(encode_memory_file(vars))[0].name, vars[0].name);
+    }
+}
+
 TEST(MemoryFile, JulianDays) {
     EXPECT_EQ(julian_day(1900, 1, 1), 2415021);
     EXPECT_EQ(julian_day(2000, 1, 1), 2451545);
