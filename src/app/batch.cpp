@@ -209,6 +209,9 @@ int batch_rewrite(const std::vector<std::string>& args, std::ostream& err, bool 
         read_palette(rt, false);
         RewriteResult result;
         if (!rt.guarded([&] {
+                // A database the text cannot be written from fails before
+                // the re-tagging pass changes it.
+                check_help_fields(db);
                 retag_table(rt, db, false);
                 result = write_help_text(rt, db, b.progress("Writing HELP.TXT record"));
             }))

@@ -157,6 +157,11 @@ int required_field(const DbfFile& db, std::string_view name) {
 
 }  // namespace
 
+void check_help_fields(const DbfFile& db) {
+    required_field(db, "TEXT");
+    required_field(db, "PRINTCODES");
+}
+
 RewriteResult write_help_text(Runtime& rt, const Progress& progress) {
     DbfFile db = DbfFile::open(resolve_path(rt.settings.HPATH + "help.dat"));
     RewriteResult result = write_help_text(rt, db, progress);

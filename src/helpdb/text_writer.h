@@ -55,6 +55,11 @@ RewriteResult write_help_text(Runtime& rt, const Progress& progress = {});
 // caller, which stays open.
 RewriteResult write_help_text(Runtime& rt, DbfFile& db, const Progress& progress = {});
 
+// Throws SystemError (Undef, "variable not found", naming the field) when
+// `db` lacks TEXT or PRINTCODES, the fields the text is written from; a
+// caller that changes HELP.DAT before writing the text checks first.
+void check_help_fields(const DbfFile& db);
+
 // One notice as a sentence for a log or stderr, e.g.
 // "HELP.TXT line 12: 41 colour runs, the colours after run 36 are lost".
 std::string describe(const LineNotice& notice);

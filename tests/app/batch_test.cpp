@@ -175,6 +175,31 @@ TEST(BatchRewrite, WithoutADatabaseFails) {
     EXPECT_EQ(d.read("HELP.TXT"), "text");
 }
 
+// A database without one of the fields the text is written from fails
+// before the re-tagging pass (its heading is tagged 31, the palette's help
+// body is 126), so nothing on disk changes.
+TEST(BatchRewrite, ADatabaseLackingAFieldFailsBeforeChangingAnything) {
+    const std::vector<std::pair<FieldDef, const char*>> cases = {
+        {{"TEXT", 'C', 144, 0}, "PRINTCODES"},
+        {{"PRINTCODES", 'C', 6, 0}, "TEXT"},
+    };
+    for (const auto& [field, missing] : cases) {
+        HelpDir d;
+        Batch b(d);
+        DbfFile f = DbfFile::create(d.path("HELP.DAT"), {field});
+        const std::string heading_cells = coloured("#$$One", std::string(72, 31)).substr(1, 144);
+        f.append(" " + pad(field.len == 144 ? heading_cells : "", field.len));
+        f.close();
+        const std::string before = d.read("HELP.DAT");
+        d.write("HELP.TXT", "text");
+        EXPECT_EQ(b.rewrite(), 1) << missing;
+        EXPECT_NE(b.err.str().find(missing), std::string::npos) << b.err.str();
+        EXPECT_EQ(d.read("HELP.DAT"), before) << missing;
+        EXPECT_EQ(d.read("HELP.TXT"), "text") << missing;
+        EXPECT_FALSE(d.exists("help.bak")) << missing;
+    }
+}
+
 TEST(BatchRewrite, CompileRewriteCompileGivesTheSameDatabase) {
     HelpDir d;
     Batch b(d);
