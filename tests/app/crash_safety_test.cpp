@@ -17,6 +17,7 @@
 #include "app/batch.h"
 #include "helpdb/text_writer.h"
 #include "support/byte_strings.h"
+#include "support/file_size_limit.h"
 
 namespace tipsmith {
 namespace {
@@ -123,6 +124,44 @@ TEST(CrashSafety, RewriteTurnsTheOldTextIntoTheBackup) {
     EXPECT_EQ(d.read("help.bak"), rewritten);
     EXPECT_EQ(d.files(),
               (std::vector<std::string>{"HELP.DAT", "HELP.TXT", "help.bak", "palette.hlp"}));
+}
+
+// A write that fails part way (a full disk: the file size limit here) fails
+// the run, and nothing in the help directory has changed: not HELP.DAT (the
+// compile, or the rewrite's re-tagging pass when the palette changed), not
+// HELP.TXT or help.bak (the rewrite).
+TEST(CrashSafety, AFullDiskFailsTheRunAndChangesNothing) {
+    std::string big = "#$$Big\r\n";
+    for (int i = 0; i < 300; ++i) big += "line " + std::to_string(i) + "\r\n";
+    struct Case {
+        const char* what;
+        bool compiled_big;  // HELP.DAT from `big` before the full disk, else from kText
+        bool palette_changed;
+        int (Verbs::*verb)();
+    };
+    const Case cases[] = {
+        {"compile", false, false, &Verbs::compile},
+        {"rewrite", true, false, &Verbs::rewrite},
+        {"rewrite, re-tagging", true, true, &Verbs::rewrite},
+    };
+    for (const Case& c : cases) {
+        HelpDir d;
+        Verbs v(d);
+        d.write("HELP.TXT", c.compiled_big ? big : kText);
+        ASSERT_EQ(v.compile(), 0) << c.what;
+        d.write("HELP.TXT", big);
+        d.write("help.bak", "previous backup");
+        if (c.palette_changed) d.write("palette.hlp", bytes({113, 94, 127, 111, 63, 31, 7, 26}));
+        const auto before = snapshot(d);
+        int status = 0;
+        {
+            testing::FileSizeLimit full(20000);  // below what any of them writes
+            status = (v.*c.verb)();
+        }
+        EXPECT_EQ(status, 1) << c.what;
+        EXPECT_NE(v.err.str().find("write error"), std::string::npos) << c.what << v.err.str();
+        EXPECT_EQ(snapshot(d), before) << c.what;
+    }
 }
 
 // Killed runs leave their temporaries; the next run removes those nobody

@@ -12,11 +12,13 @@
 #include "platform/tables/file_handles.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace tipsmith {
 namespace {
 
+using testing::FileSizeLimit;
 using testing::ScratchDir;
 
 std::string le16(unsigned v) {
@@ -226,26 +228,6 @@ TEST(DbfFile, RandomDamageIsReadOrRefusedNeverMisread) {
         }
     }
 }
-
-// The file size limit makes writes fail as a full disk does.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
 
 TEST(DbfFile, AFailedWriteIsAnErrorNotASuccess) {
     ScratchDir dir;
