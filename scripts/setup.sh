@@ -1,5 +1,6 @@
-# Shared by scripts/demo and scripts/test: installs what the build needs on a
-# Debian 12 machine (as root, through apt-get) and builds into build/.
+# Shared by scripts/demo, scripts/test and scripts/sanitize: installs what the
+# build needs on a Debian 12 machine (as root, through apt-get) and builds
+# into build/.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -10,6 +11,7 @@ PACKAGES=(
     libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
     tmux locales python3 python3-dbfread python3-dbf shapelib hyperfine cups-client
     time
+    clang libclang-rt-14-dev llvm
 )
 
 install_packages() {
