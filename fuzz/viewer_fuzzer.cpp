@@ -1,9 +1,10 @@
 // The help viewer on a HELP.DAT of any content, driven by keys the input
 // chooses: its first 16 bytes pick the context key and 15 keys from a table
 // of the viewer's keys, the rest is HELP.DAT. The index loads (or the load
-// reports a failure), help opens on F1, and after the keys some presses of
-// Esc end it with the host's screen given back as it was. A viewer still
-// waiting for keys after all of them is a hang.
+// reports a failure), help opens as F1 opens it, and after the keys some
+// presses of Esc end it with the host's screen given back as it was. A
+// viewer still waiting for keys after all of them is a hang. (Alt-0, the
+// screen capture, is left to the captures fuzzer's table.)
 #include <cstdlib>
 
 #include "fuzz_scratch.h"
