@@ -194,7 +194,7 @@ class PageDisplay {
 
     HelpViewer& v_;
     Console& con_;
-    const int TOP = 4, LEFT = 3, BOTTOM = 20, RIGHT = 76;
+    const int TOP = 4, BOTTOM = 20, RIGHT = 76;  // the page window; its left edge is column 3
     int TOP_LINE = 0;
     int END_LINE = 0;
     int KEEP_PAGE = 0;

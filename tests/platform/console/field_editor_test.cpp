@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kCtrlW = 23;
 constexpr int kCtrlY = 25;
-constexpr std::uint8_t kStandard = 0x7F;    // W+/W
 constexpr std::uint8_t kEnhanced = 0x4F;    // W+/R
 constexpr std::uint8_t kUnselected = 0x70;  // N/W
 
