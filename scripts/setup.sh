@@ -11,12 +11,16 @@ PACKAGES=(
     libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
     tmux locales python3 python3-dbfread python3-dbf shapelib hyperfine cups-client
     time
-    clang libclang-rt-14-dev llvm
 )
+# Only the fault checks (scripts/sanitize) build with clang: a first
+# scripts/demo does not wait for it.
+SANITIZE_PACKAGES=(clang libclang-rt-14-dev llvm)
 
+# install_packages [PACKAGE...]: installs what is missing of PACKAGES and
+# the packages named.
 install_packages() {
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    for p in "${PACKAGES[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
