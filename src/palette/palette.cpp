@@ -9,6 +9,7 @@
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
 #include "screen_kit/colour_pair.h"
+#include "screen_kit/help_file_wait.h"
 #include "screen_kit/saved_rect.h"
 
 namespace tipsmith {
@@ -210,11 +211,15 @@ void read_display_state(Runtime& rt) {
     derive_display_state(rt, read_palette_file(rt, false));
 }
 
-bool retag_help_dat(Runtime& rt) {
+bool retag_help_dat(Runtime& rt, bool wait) {
     std::string path = resolve_path(rt.settings.HPATH + "help.dat");
     if (!FILE(path)) return false;
     bool rewritten = false;
-    rt.guarded([&] { rewritten = retag_file(rt, path); });
+    const auto retag = [&] { rewritten = retag_file(rt, path); };
+    if (wait)
+        with_help_file(rt, retag);
+    else
+        rt.guarded(retag);
     return rewritten;
 }
 
@@ -230,7 +235,8 @@ bool save_palette(Runtime& rt) {
     // be undone, with the cells of both colours merged, at the next load.
     if (!MEMOWRIT(palette_name(rt), bytes + kEndMark)) return false;
     derive_display_state(rt, bytes);
-    retag_help_dat(rt);
+    // Saving is writing HELP.DAT too: a holder is waited for as help waits.
+    retag_help_dat(rt, true);
     apply_mono(rt);
     return true;
 }

@@ -57,8 +57,10 @@ void read_display_state(Runtime& rt);
 // The database is rebuilt beside itself and renamed into place (its header,
 // guard byte included, is kept), with the "U P D A T I N G" box on screen
 // meanwhile. Returns true when the file was rewritten. Failures go through
-// rt.guarded; a failure given back leaves the old file as it was.
-bool retag_help_dat(Runtime& rt);
+// rt.guarded; a failure given back leaves the old file as it was. With
+// `wait`, another process's hold is waited for as with_help_file waits (a
+// run without an error router does not wait: it re-tags another time).
+bool retag_help_dat(Runtime& rt, bool wait = false);
 // The same pass on a help database the caller holds open. Without
 // `in_place`, the table is rebuilt beside itself and put in place, and `db`
 // becomes the new table, still held; `in_place` rewrites the records of

@@ -1,11 +1,11 @@
 #pragma once
 // The topic index of a help database and the one way the viewer opens a
 // help database.
-#include <functional>
 #include <string>
 
 #include "platform/tables/dbf_file.h"
 #include "runtime/runtime.h"
+#include "screen_kit/help_file_wait.h"
 #include "viewer/host.h"
 
 namespace tipsmith {
@@ -14,15 +14,6 @@ namespace tipsmith {
 // (the current directory's, else the one installed with the program), or
 // HPATH + "help.dat".
 std::string help_database(const Runtime& rt, bool own);
-
-// Runs `op`, which opens or replaces the help database, as long as another
-// process's hold refuses it: tried six times, a second apart (a key ends a
-// wait and is used up), then the box "HELP file unavailable" asks: Esc gives
-// up, any other key starts the six tries again. A refusal that is not a hold
-// (a file the user may not open) brings the box at once, naming the reason.
-// True: `op` succeeded. False: the user gave up, or the error router gave a
-// failure back. Other failures go to the error router (rt.guarded).
-bool with_help_file(Runtime& rt, const std::function<void()>& op);
 
 // Opens the help database in the current work area under the alias HELP,
 // for reading with a shared lock (any number of viewers at once, read-only

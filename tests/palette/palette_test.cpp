@@ -9,6 +9,7 @@
 
 #include "../helpdb/help_dir.h"
 #include "helpdb/help_dat.h"
+#include "platform/console/keys.h"
 #include "support/byte_strings.h"
 
 namespace tipsmith {
@@ -245,6 +246,33 @@ TEST_F(Retag, AHeldDatabaseGoesToTheHandlersAndStaysAsItWas) {
     EXPECT_EQ(router.calls, 1);
     EXPECT_EQ(d.read("HELP.DAT"), held);
     EXPECT_EQ(d.rt.display.DEF_ATTR, 31);
+}
+
+// Saving writes HELP.DAT too: in the utility (with error handlers) its
+// re-tag waits for a holder as help does. Given up, the palette is saved
+// and HELP.DAT is as it was; the next save re-tags it.
+TEST_F(Retag, SavingWaitsForAHolderAsHelpDoes) {
+    struct Quiet : ErrorRouter {
+        bool handle(const SystemError&) override { return ++calls, false; }
+        int calls = 0;
+    } router;
+    d.rt.errors = &router;
+    DISKATTRIB(d.rt, RW::kRead);
+    d.areas.USE(d.path("HELP.DAT"));  // held in a work area: exclusive
+    d.rt.display.HELP_ATTR = attrs({113, 94, 127, 111, 63, 47, 7});
+    d.backend.keys(std::vector<int>(5, ScriptedBackend::kTimeout));
+    d.backend.keys({key::kEsc});
+    EXPECT_TRUE(save_palette(d.rt));
+    EXPECT_EQ(d.backend.clock_ms, 5'000);
+    EXPECT_EQ(d.backend.last_presented.text(11, 29, 21), "HELP file unavailable");
+    EXPECT_EQ(d.read("palette.hlp"), bytes({113, 94, 127, 111, 63, 47, 7, 26}));
+    EXPECT_EQ(d.records("HELP.DAT"), before);
+    EXPECT_EQ(router.calls, 0);
+
+    d.areas.close();
+    EXPECT_TRUE(save_palette(d.rt));
+    EXPECT_EQ(d.backend.clock_ms, 5'000);
+    EXPECT_EQ(d.records("HELP.DAT")[6], coloured("plain", "", "", 47));
 }
 
 }  // namespace
