@@ -7,10 +7,8 @@
 
 #include "capture/capture_list.h"
 #include "fuzz_scratch.h"
-#include "platform/console/console.h"
-#include "platform/console/scripted_backend.h"
 #include "platform/system_error.h"
-#include "platform/tables/work_areas.h"
+#include "scripted_run.h"
 #include "viewer/capture_table.h"
 
 namespace {
@@ -34,11 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string dir = fuzz::fresh_scratch();
     fuzz::write_file(dir + "CAPTURES.DBF", fuzz::bytes_of(data, size));
 
-    ScriptedBackend backend;
-    Console con(backend);
-    WorkAreas areas;
-    areas.set_deleted_hidden(true);
-    Runtime rt(con, areas);
+    fuzz::ScriptedRun run;
+    run.areas.set_deleted_hidden(true);
+    Runtime& rt = run.rt;
     rt.settings.HPATH = dir;
     try {
         CaptureTableScope scope(rt);
@@ -58,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check_shown(r.SUBJECT);
         }
         if (!list.empty()) {
-            backend.keys({'Y'});
+            run.backend.keys({'Y'});
             delete_capture(rt, t, shown.front().SUBJECT);
         }
     } catch (const SystemError&) {

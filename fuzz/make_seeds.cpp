@@ -10,11 +10,9 @@
 #include <string>
 
 #include "colours/colour_grid.h"
-#include "platform/console/console.h"
-#include "platform/console/scripted_backend.h"
 #include "platform/system_error.h"
 #include "platform/tables/memory_file.h"
-#include "platform/tables/work_areas.h"
+#include "scripted_run.h"
 #include "viewer/capture_table.h"
 
 int main(int argc, char** argv) {
@@ -23,10 +21,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: make_seeds DIR (an existing directory)\n";
         return 2;
     }
-    ScriptedBackend backend;
-    Console con(backend);
-    WorkAreas areas;
-    Runtime rt(con, areas);
+    fuzz::ScriptedRun run;
+    Runtime& rt = run.rt;
     try {
         CaptureTableScope scope(rt);
         if (!scope.open(true)) return 1;

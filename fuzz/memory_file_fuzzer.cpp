@@ -7,11 +7,9 @@
 
 #include "colours/colour_grid.h"
 #include "fuzz_scratch.h"
-#include "platform/console/console.h"
-#include "platform/console/scripted_backend.h"
 #include "platform/system_error.h"
 #include "platform/tables/memory_file.h"
-#include "platform/tables/work_areas.h"
+#include "scripted_run.h"
 
 namespace {
 
@@ -64,10 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::write_file(dir + "COLPAD.HLP", input);
     fuzz::InScratch here;  // the grid's cache is in the current directory
-    ScriptedBackend backend;
-    Console con(backend);
-    WorkAreas areas;
-    Runtime rt(con, areas);
+    fuzz::ScriptedRun run;
+    Runtime& rt = run.rt;
     MAKERAINBO(rt);
     return 0;
 }

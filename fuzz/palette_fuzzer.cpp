@@ -6,10 +6,8 @@
 
 #include "fuzz_scratch.h"
 #include "palette/palette.h"
-#include "platform/console/console.h"
-#include "platform/console/scripted_backend.h"
 #include "platform/system_error.h"
-#include "platform/tables/work_areas.h"
+#include "scripted_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tipsmith;
@@ -18,10 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::write_file(dir + "palette.hlp", fuzz::take(input, 8));
     fuzz::write_file(dir + "HELP.DAT", input);
 
-    ScriptedBackend backend;
-    Console con(backend);
-    WorkAreas areas;
-    Runtime rt(con, areas);
+    fuzz::ScriptedRun run;
+    Runtime& rt = run.rt;
     rt.settings.HPATH = dir;
     try {
         DISKATTRIB(rt, RW::kRead);

@@ -8,11 +8,9 @@
 #include <cstdlib>
 
 #include "fuzz_scratch.h"
-#include "platform/console/console.h"
 #include "platform/console/keys.h"
-#include "platform/console/scripted_backend.h"
 #include "platform/system_error.h"
-#include "platform/tables/work_areas.h"
+#include "scripted_run.h"
 #include "viewer/help_entry.h"
 #include "viewer/host.h"
 
@@ -42,10 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view script = fuzz::take(input, 16);
     fuzz::write_file(dir + "HELP.DAT", input);
 
-    ScriptedBackend backend;
-    Console con(backend);
-    WorkAreas areas;
-    Runtime rt(con, areas);
+    fuzz::ScriptedRun run;
+    Runtime& rt = run.rt;
     rt.settings.HPATH = dir;
     rt.settings.EXPLODE = false;
     rt.GRABSCREEN = [](Runtime&) {};
@@ -57,17 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<int> keys;
     for (std::size_t i = 1; i < script.size(); ++i)
         keys.push_back(kKeys[static_cast<unsigned char>(script[i]) % std::size(kKeys)]);
-    backend.keys(keys);
-    backend.keys(std::vector<int>(2 * keys.size() + 3, key::kEsc));
+    run.backend.keys(keys);
+    run.backend.keys(std::vector<int>(2 * keys.size() + 3, key::kEsc));
     rt.HLP_VAR = script.empty() ? "" : kContexts[static_cast<unsigned char>(script[0]) % 4];
 
-    paint(con);
-    const Screen caller = con.screen();
+    paint(run.con);
+    const Screen caller = run.con.screen();
     try {
         HELP(rt);
     } catch (const ScriptExhausted&) {
         std::abort();  // still waiting after every Esc
     }
-    if (con.screen().cells != caller.cells) std::abort();
+    if (run.con.screen().cells != caller.cells) std::abort();
     return 0;
 }
