@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "colours/colour_editor.h"
+#include "colours/help_lines.h"
 #include "counting_pty.h"
 #include "helpdb/compiler.h"
 #include "platform/console/keys.h"
@@ -79,11 +80,7 @@ Fixture& fixture() {
 long open_help(Runtime& rt) {
     rt.settings.HPATH = fixture().dir + "/";
     LDHELPMU(rt, false);
-    rt.areas.select_free();
-    rt.areas.USE(rt.settings.HPATH + "HELP.DAT");
-    Table& help = rt.areas.current();
-    help.LOCATE([](const Table& t) { return t.field("TEXT").starts_with('#'); });
-    return help.RECNO();
+    return open_help_lines(rt);
 }
 
 void ScrollStep(benchmark::State& state) {
@@ -98,10 +95,10 @@ void ScrollStep(benchmark::State& state) {
         areas.current().GOTO(first);
         ColourEditor editor(rt, first);
         editor.enter();
-        const long opening = editor.lines.records_read;
+        const long opening = editor.view().lines.records_read;
         backend.keys(std::vector<int>(kSteps, key::kDown));
         for (int i = 0; i < kSteps; ++i) editor.step();
-        records = editor.lines.records_read - opening;
+        records = editor.view().lines.records_read - opening;
     }
     state.SetItemsProcessed(state.iterations() * kSteps);
     state.counters["records/step"] = static_cast<double>(records) / kSteps;

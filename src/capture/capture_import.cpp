@@ -12,6 +12,7 @@
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
 #include "screen_kit/colour_pair.h"
+#include "screen_kit/fkey_panel.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/title_strips.h"
 #include "screen_kit/window_effects.h"
@@ -116,7 +117,7 @@ void ImportScreen::run() {
         return;
     }
     for (const CaptureRecord& c : captures_) CAPFILES.push_back(c.SUBJECT);
-    if (w_.PLACEFK) w_.PLACEFK(true);
+    for (const std::string& l : w_.legends) PLACEFK(con_, l, true);
     EDSCR_SAVE = con_.SAVESCREEN();
 
     for (;;) {
@@ -252,7 +253,7 @@ void ImportScreen::leave() {
         rt_.areas.close();
     }
     rt_.areas.select("HELP");
-    if (w_.PLACEFK) w_.PLACEFK(false);
+    for (const std::string& l : w_.legends) PLACEFK(con_, l, false);
     w_.AT_TOP = true;
 }
 

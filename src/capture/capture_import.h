@@ -4,22 +4,24 @@
 // editor's screen (moving it, inserting or deleting rows and columns,
 // retyping or recolouring cells), chooses the blank lines above and below,
 // and the panel's rows become help lines next to the working line.
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/runtime.h"
 
 namespace tipsmith {
 
-// What the import reads and changes of the colour editor's window.
+// What the import reads and changes of the colour editor's window. The
+// editor hands it over as it calls the import, and takes back FIRST_REC and
+// AT_TOP.
 struct ImportWindow {
     int TOP = 10;
     int BOTTOM = 24;
     long FIRST_REC = 0;
     bool AT_TOP = true;
-    // Dims (true) or shows again (false) the editor's legends of F1, F3, F8,
-    // F9, F10 and Ctrl-F10; none when empty.
-    std::function<void(bool hide)> PLACEFK;
+    // The editor's legends of F1, F3, F8, F9, F10 and Ctrl-F10 (PLACEFK
+    // strings), greyed while the import runs and shown again after.
+    std::vector<std::string> legends;
 };
 
 // Called with HELP.DAT selected under the alias HELP and its record pointer

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "capture/capture_import.h"
 #include "cells/screen_primitives.h"
 #include "colours/colour_grid.h"
 #include "colours/editor_colours.h"
@@ -36,14 +37,14 @@ std::string chr(char c) {
 
 }  // namespace
 
-void EDITHELP(Runtime& rt, long FIRST_REC, const CaptureImport& BRINGINCAP) {
+void EDITHELP(Runtime& rt, long FIRST_REC, const std::string& OPENSCREEN) {
     ProcScope proc(rt, "EDITHELP");
-    ColourEditor editor(rt, FIRST_REC, BRINGINCAP);
+    ColourEditor editor(rt, FIRST_REC, OPENSCREEN);
     editor.run();
 }
 
-ColourEditor::ColourEditor(Runtime& rt, long first_rec, CaptureImport bringincap)
-    : FIRST_REC(first_rec), lines(rt), rt_(rt), bringincap_(std::move(bringincap)) {
+ColourEditor::ColourEditor(Runtime& rt, long first_rec, std::string OPENSCREEN)
+    : rt_(rt), OPENSCREEN_(std::move(OPENSCREEN)), FIRST_REC(first_rec), lines(rt) {
     HELP_CONT = std::string(kWindowText.pick(rt));
     SEL_MSG = "Use <" + chr(kUpArrow) + "> or <" + chr(kDownArrow) + "> to move selector " +
               "then <F3> to color help text";
@@ -68,6 +69,7 @@ ColourEditor::ColourEditor(Runtime& rt, long first_rec, CaptureImport bringincap
     F9 = fkey_legend(24, 41, "F9", kKey, " Del line attrs ");
     F10 = fkey_legend(24, 59, "F10", kKey, " Edit");
     CF10 = fkey_legend(24, 68, "^F10", kKey, " Import");
+    keys_ = key_table();
 }
 
 std::uint8_t ColourEditor::attr(const ColourPair& pair) const {
@@ -190,6 +192,10 @@ bool ColourEditor::is_heading() const {
     return lines.begins_with(rt_.display.HEAD_TAG);
 }
 
+std::string ColourEditor::working_line() const {
+    return lines.cells(rt_.display.DEF_ATTR);
+}
+
 bool ColourEditor::working_line_open(int col, const std::string& heading_refusal) {
     if (!to_top()) {
         refuse(col, "Sorry, no help lines");
@@ -202,58 +208,63 @@ bool ColourEditor::working_line_open(int col, const std::string& heading_refusal
     return true;
 }
 
-bool ColourEditor::act(int key) {
+// Every key of the four modes that read keys here, with the legend it
+// lights. Painting reads the keys of Moving; its F6 names the way back.
+ScreenKeys<ColourEditor::Mode> ColourEditor::key_table() {
     using M = Mode;
-    struct KeyAction {
-        Mode mode;
-        int key;
-        void (ColourEditor::*run)();
+    using Row = ScreenKeys<Mode>::Row;
+    auto run = [this](void (ColourEditor::*f)()) { return [this, f] { (this->*f)(); }; };
+    auto legend = [](const std::string& l) { return [&l] { return l; }; };
+    auto frame_move = [this](void (*move)(Runtime&, SelectionFrame&)) {
+        return [this, move] { move(rt_, frame); };
     };
-    static const KeyAction kTable[] = {
-        {M::kScrolling, key::kUp, &ColourEditor::up},
-        {M::kScrolling, key::kDown, &ColourEditor::down},
-        {M::kScrolling, key::kCtrlPgUp, &ColourEditor::first_page},
-        {M::kScrolling, key::kCtrlPgDn, &ColourEditor::last_page},
-        {M::kScrolling, key::kF1, &ColourEditor::results},
-        {M::kScrolling, key::F(3), &ColourEditor::start_colouring},
-        {M::kScrolling, key::F(8), &ColourEditor::repeat_attributes},
-        {M::kScrolling, key::F(9), &ColourEditor::remove_attributes},
-        {M::kScrolling, key::F(10), &ColourEditor::edit_line},
-        {M::kScrolling, key::kCtrlF10, &ColourEditor::import_captures},
+    std::vector<Row> rows = {
+        {M::kScrolling, key::kUp, run(&ColourEditor::up)},
+        {M::kScrolling, key::kDown, run(&ColourEditor::down)},
+        {M::kScrolling, key::kPgUp, [this] { page(key::kPgUp); }},
+        {M::kScrolling, key::kPgDn, [this] { page(key::kPgDn); }},
+        {M::kScrolling, key::kCtrlPgUp, run(&ColourEditor::first_page)},
+        {M::kScrolling, key::kCtrlPgDn, run(&ColourEditor::last_page)},
+        {M::kScrolling, key::kF1, run(&ColourEditor::results), legend(F1)},
+        {M::kScrolling, key::F(3), run(&ColourEditor::start_colouring), legend(F3)},
+        {M::kScrolling, key::F(8), run(&ColourEditor::repeat_attributes), legend(F8)},
+        {M::kScrolling, key::F(9), run(&ColourEditor::remove_attributes), legend(F9)},
+        {M::kScrolling, key::F(10), run(&ColourEditor::edit_line), legend(F10)},
+        {M::kScrolling, key::kCtrlF10, run(&ColourEditor::import_captures), legend(CF10)},
+        {M::kScrolling, key::kEsc, run(&ColourEditor::leave)},
+        {M::kScrolling, key::kAltF1, run(&ColourEditor::leave)},
 
-        {M::kSelecting, key::F(3), &ColourEditor::take_colour},
-        {M::kSelecting, key::F(4), &ColourEditor::default_colour},
-        {M::kSelecting, key::F(5), &ColourEditor::colour_at_pointer},
-        {M::kSelecting, key::F(7), &ColourEditor::toggle_flash},
-        {M::kSelecting, key::kF1, &ColourEditor::results},
-        {M::kSelecting, key::kEsc, &ColourEditor::leave_selecting},
-
-        {M::kMoving, key::kRight, &ColourEditor::pointer_right},
-        {M::kMoving, key::kLeft, &ColourEditor::pointer_left},
-        {M::kMoving, key::F(6), &ColourEditor::toggle_painting},
-        {M::kMoving, key::F(7), &ColourEditor::toggle_flash},
-        {M::kMoving, key::F(3), &ColourEditor::select_again},
-        {M::kMoving, key::F(2), &ColourEditor::save_line},
-        {M::kMoving, key::kF1, &ColourEditor::results},
-        {M::kMoving, key::kEsc, &ColourEditor::discard_line},
+        {M::kSelecting, key::kRight, frame_move(CTRLRT)},
+        {M::kSelecting, key::kLeft, frame_move(CTRLLT)},
+        {M::kSelecting, key::kDown, frame_move(CTRLDN)},
+        {M::kSelecting, key::kUp, frame_move(CTRLUP)},
+        {M::kSelecting, key::F(3), run(&ColourEditor::take_colour), legend(F3A)},
+        {M::kSelecting, key::F(4), run(&ColourEditor::default_colour), legend(F4)},
+        {M::kSelecting, key::F(5), run(&ColourEditor::colour_at_pointer), legend(F5)},
+        {M::kSelecting, key::kF1, run(&ColourEditor::results)},
+        {M::kSelecting, key::kEsc, run(&ColourEditor::leave_selecting)},
     };
-    if (mode == M::kScrolling) {
-        if (key == key::kEsc || key == key::kAltF1) return false;
-        if (key == key::kPgUp || key == key::kPgDn) {
-            page(key);
-            return true;
-        }
+    for (const M m : {M::kMoving, M::kPainting}) {
+        const std::vector<Row> pointer = {
+            {m, key::kRight, run(&ColourEditor::pointer_right)},
+            {m, key::kLeft, run(&ColourEditor::pointer_left)},
+            {m, key::F(6), run(&ColourEditor::toggle_painting),
+             legend(m == M::kPainting ? F6A : F6)},
+            {m, key::F(7), run(&ColourEditor::toggle_flash),
+             [this] { return blink_bit == 0 ? F7 : F7A; }},
+            {m, key::F(3), run(&ColourEditor::select_again)},
+            {m, key::F(2), run(&ColourEditor::save_line), legend(F2)},
+            {m, key::kF1, run(&ColourEditor::results)},
+            {m, key::kEsc, run(&ColourEditor::discard_line)},
+        };
+        rows.insert(rows.end(), pointer.begin(), pointer.end());
     }
-    // Painting reads the keys of Moving.
-    const Mode table_mode = mode == M::kPainting ? M::kMoving : mode;
-    if (mode == M::kSelecting && move_selection_frame(rt_, frame, key)) return true;
-    for (const KeyAction& k : kTable) {
-        if (k.mode == table_mode && k.key == key) {
-            (this->*k.run)();
-            break;
-        }
-    }
-    return true;
+    return ScreenKeys<Mode>(std::move(rows));
+}
+
+bool ColourEditor::act(int key) {
+    keys_.act(mode, key);
+    return !leaving_;
 }
 
 // PgUp and PgDn are nine single steps queued, so that a boundary met on the
@@ -355,8 +366,8 @@ void ColourEditor::last_page() {
 void ColourEditor::results() {
     Console& con = rt_.con;
     to_top();
-    SAVE_ROW = con.ROW();
-    SAVE_REC = lines.recno();
+    const int SAVE_ROW = con.ROW();
+    const long SAVE_REC = lines.recno();
     rt_.areas.select("HELP");
     HELP(rt_, "EDITHELP", 0, "");
     if (!lines.open()) {
@@ -372,17 +383,13 @@ void ColourEditor::results() {
 
 void ColourEditor::import_captures() {
     Console& con = rt_.con;
-    if (!bringincap_) {
-        tipsmith::FLASH(rt_, "Not available yet");
-        return;
-    }
     to_top();
     mode = Mode::kImporting;
     show_status("Importing");
     con.SETCOLOR("W/N,W/N,,,W/N");
-    EditorWindow window{TOP, BOTTOM, FIRST_REC, true, F1, F3, F8, F9, F10, CF10};
+    ImportWindow window{TOP, BOTTOM, FIRST_REC, true, {F1, F3, F8, F9, F10, CF10}};
     rt_.areas.select("HELP");
-    bringincap_(rt_, window);
+    BRINGINCAP(rt_, window, OPENSCREEN_);
     FIRST_REC = window.FIRST_REC;
     show_status("Scrolling");
     con.SETCOLOR("W/N,W/N,,,W/N");
@@ -394,9 +401,8 @@ void ColourEditor::import_captures() {
     set_panel(Mode::kScrolling);
 }
 
-// The legends of a mode: each shown in its colours or greyed. A greyed
-// legend is put in place first, so that it reads as the mode names it
-// whatever stood there before.
+// The legends of a mode, from the key table; Editing greys both rows whole
+// (the field editor has the keys), Importing leaves them to the import.
 void ColourEditor::set_panel(Mode m) {
     mode = m;
     Console& con = rt_.con;
@@ -404,29 +410,7 @@ void ColourEditor::set_panel(Mode m) {
         CHGATTR(con, 23, 0, 24, kCols - 1, 8, 1);
         return;
     }
-    const bool scrolling = m == Mode::kScrolling;
-    const bool selecting = m == Mode::kSelecting;
-    const bool pointer = m == Mode::kMoving || m == Mode::kPainting;
-    const struct {
-        const std::string& legend;
-        bool on;
-    } panel[] = {
-        {F1, true},
-        {F2, pointer},
-        {selecting ? F3A : F3, true},
-        {F4, selecting},
-        {F5, selecting},
-        {m == Mode::kPainting ? F6A : F6, pointer},
-        {FLASH == 0 ? F7 : F7A, pointer},
-        {F8, scrolling},
-        {F9, scrolling},
-        {F10, scrolling},
-        {CF10, scrolling},
-    };
-    for (const auto& p : panel) {
-        PLACEFK(con, p.legend, false);
-        if (!p.on) PLACEFK(con, p.legend, true);
-    }
+    paint_legends(con, keys_, m);
 }
 
 }  // namespace tipsmith

@@ -6,44 +6,31 @@
 // Every change is written to HELP.DAT, and synced to the disk, when the
 // screen shows it done.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "colours/help_lines.h"
 #include "runtime/runtime.h"
 #include "screen_kit/colour_pair.h"
+#include "screen_kit/screen_keys.h"
 #include "screen_kit/selection_frame.h"
 
 namespace tipsmith {
 
-// What the capture import (Ctrl-F10) reads and changes of the editor. It is
-// called in Scrolling mode with HELP selected, AT_TOP true and the record
-// pointer on the working line; it returns with HELP selected and the record
-// pointer on the record from which the editor redraws its window (it may set
-// FIRST_REC when it moves the first help line). The legends are the editor's
-// own, for the import to grey (PLACEFK with hide) and show again.
-struct EditorWindow {
-    int TOP = 10;
-    int BOTTOM = 24;
-    long FIRST_REC = 0;
-    bool AT_TOP = true;
-    std::string F1, F3, F8, F9, F10, CF10;
-};
-
-using CaptureImport = std::function<void(Runtime&, EditorWindow&)>;
-
 // Runs the editor until Esc or Alt-F1 in Scrolling mode. Expects HELP.DAT
 // open under the alias HELP with its record pointer on FIRST_REC, the first
-// help line (end of file when there is none). Without BRINGINCAP, Ctrl-F10
-// says for a second that the import is not available and changes nothing.
-void EDITHELP(Runtime& rt, long FIRST_REC, const CaptureImport& BRINGINCAP = {});
+// help line (end of file when there is none; see open_help_lines).
+// `OPENSCREEN` is the title image file as start-up loaded it ("" when it
+// was not): the capture import (Ctrl-F10) shows its strips.
+void EDITHELP(Runtime& rt, long FIRST_REC, const std::string& OPENSCREEN = {});
 
 class ColourEditor {
   public:
     enum class Mode { kScrolling, kSelecting, kMoving, kPainting, kEditing, kImporting };
 
-    ColourEditor(Runtime& rt, long first_rec, CaptureImport bringincap = {});
+    ColourEditor(Runtime& rt, long first_rec, std::string OPENSCREEN = {});
+    ColourEditor(const ColourEditor&) = delete;
+    ColourEditor& operator=(const ColourEditor&) = delete;
 
     // Draws the screen and reads keys until the editor ends.
     void run();
@@ -64,27 +51,26 @@ class ColourEditor {
     static constexpr int kLastRow = BOTTOM - 3;  // the window's last line
     static constexpr int kLines = kLastRow - kFirstRow + 1;
 
-    Mode mode = Mode::kScrolling;
-    bool AT_TOP = false;
-    long FIRST_REC;
-    std::string HELP_CONT;
-    bool COL_SEL = false;
-    bool PAINTING = false;
-    int FLASH = 0;  // the blink bit added to painted attributes: 0 or 128
-    std::string M_LINE;
-    int M_POS = 1;
-    int POS = 1;
-    SelectionFrame frame;  // RROW, RCOL, L_PAN
-    long SAVE_REC = 0;
-    int SAVE_ROW = 0;
-    std::string F1, F2, F3, F3A, F4, F5, F6, F6A, F7, F7A, F8, F9, F10, CF10;
-    std::string SEL_MSG, MOV_MSG, COL_MSG, EDI_MSG;
-
-    // Record numbers of the lines shown, from the working line down.
-    std::vector<long> shown;
-    HelpLines lines;
+    // What tests and benchmarks read of the editor.
+    struct View {
+        const Mode& mode;
+        const bool& AT_TOP;
+        const std::vector<long>& shown;  // record numbers shown, from the working line down
+        const HelpLines& lines;
+        const SelectionFrame& frame;
+        const std::string& M_LINE;
+        const int& M_POS;
+        const int& POS;
+    };
+    View view() const { return {mode, AT_TOP, shown, lines, frame, M_LINE, M_POS, POS}; }
+    // The keys of the Scrolling, Selecting, Moving and Painting modes and
+    // their legends (Editing and Importing hand the keys to the field
+    // editor and the import).
+    const ScreenKeys<Mode>& keys() const { return keys_; }
 
   private:
+    ScreenKeys<Mode> key_table();
+
     // Scrolling mode.
     void up();
     void down();
@@ -93,6 +79,7 @@ class ColourEditor {
     void last_page();
     void results();
     void import_captures();
+    void leave() { leaving_ = true; }
 
     // The colouring modes and the line operations.
     void start_colouring();
@@ -119,6 +106,7 @@ class ColourEditor {
     void redraw_working_line();
     void show_status(const char* word);
     void show_message(const std::string& text);
+    // Enters mode `m` and sets the panel to its legends.
     void set_panel(Mode m);
     void draw_pointer(bool active);
     void hide_pointer();
@@ -131,6 +119,9 @@ class ColourEditor {
     // no line is shown.
     bool to_top();
     bool is_heading() const;
+    // The working line's cells as HELP.DAT holds them (the record pointer on
+    // it).
+    std::string working_line() const;
     // to_top() on a line that is not a topic heading; otherwise refuses on
     // row 24 from `col` and returns false.
     bool working_line_open(int col, const std::string& heading_refusal);
@@ -139,7 +130,25 @@ class ColourEditor {
     void to_moving();
 
     Runtime& rt_;
-    CaptureImport bringincap_;
+    std::string OPENSCREEN_;
+
+    Mode mode = Mode::kScrolling;
+    bool leaving_ = false;
+    bool AT_TOP = false;
+    long FIRST_REC;
+    std::string HELP_CONT;
+    // The blink bit added to painted attributes, 0 or 128 (the system's
+    // FLASH, renamed beside the message box of that name).
+    int blink_bit = 0;
+    std::string M_LINE;
+    int M_POS = 1;
+    int POS = 1;
+    SelectionFrame frame;  // RROW, RCOL, L_PAN
+    std::vector<long> shown;
+    HelpLines lines;
+    std::string F1, F2, F3, F3A, F4, F5, F6, F6A, F7, F7A, F8, F9, F10, CF10;
+    std::string SEL_MSG, MOV_MSG, COL_MSG, EDI_MSG;
+    ScreenKeys<Mode> keys_;
 };
 
 }  // namespace tipsmith

@@ -87,4 +87,15 @@ void HelpLines::write_cells(std::string_view cells) {
     t->sync();
 }
 
+long open_help_lines(Runtime& rt) {
+    WorkAreas& areas = rt.areas;
+    areas.select_free();
+    areas.USE(rt.settings.HPATH + "help.dat");
+    Table& help = areas.current();
+    const int text = help.field_index("TEXT");
+    if (text < 0) return 0;
+    help.LOCATE([text](const Table& t) { return t.field_view(text).starts_with('#'); });
+    return help.RECNO();
+}
+
 }  // namespace tipsmith

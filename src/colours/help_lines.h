@@ -54,4 +54,12 @@ class HelpLines {
     Runtime& rt_;
 };
 
+// Opens HPATH + "help.dat" in a free work area, under the alias HELP, for
+// the colour editor: the record pointer on the first help line (the first
+// record whose TEXT begins with "#"; end of file when there is none).
+// Returns that record number, FIRST_REC, or 0 when the table has no TEXT
+// field (it is left open for the caller to close). Failures to open are
+// SystemError, as for any USE.
+long open_help_lines(Runtime& rt);
+
 }  // namespace tipsmith

@@ -38,7 +38,7 @@ void ColourEditor::hide_pointer() {
 
 void ColourEditor::start_colouring() {
     if (!working_line_open(49, "Sorry, can't color a topic")) return;
-    FLASH = 0;
+    blink_bit = 0;
     draw_selection_frame(rt_.con, frame, kFrameFlashing);
     show_status("Selecting");
     set_panel(Mode::kSelecting);
@@ -46,8 +46,7 @@ void ColourEditor::start_colouring() {
     POS = 1;
     show_message(SEL_MSG);
     draw_pointer(false);
-    M_LINE = rt_.con.SAVESCREEN(kFirstRow, 1, kFirstRow, 72);
-    COL_SEL = true;
+    M_LINE = working_line();
 }
 
 void ColourEditor::take_colour() {
@@ -74,37 +73,35 @@ void ColourEditor::colour_at_pointer() {
 void ColourEditor::to_moving() {
     show_message(MOV_MSG);
     draw_pointer(true);
-    COL_SEL = false;
     set_panel(Mode::kMoving);
     show_status("Moving   ");
-    PAINTING = false;
 }
 
 void ColourEditor::toggle_flash() {
-    FLASH = FLASH == 0 ? 128 : 0;
-    if (mode == Mode::kMoving || mode == Mode::kPainting) set_panel(mode);
+    blink_bit = blink_bit == 0 ? 128 : 0;
+    set_panel(mode);
 }
 
 void ColourEditor::select_again() {
     draw_pointer(false);
     draw_selection_frame(rt_.con, frame, kFrameFlashing);
     show_status("Selecting");
-    COL_SEL = true;
     show_message(SEL_MSG);
     set_panel(Mode::kSelecting);
 }
 
 void ColourEditor::toggle_painting() {
-    PAINTING = !PAINTING;
-    show_message(PAINTING ? COL_MSG : MOV_MSG);
-    show_status(PAINTING ? "Painting " : "Moving   ");
-    set_panel(PAINTING ? Mode::kPainting : Mode::kMoving);
+    const bool painting = mode != Mode::kPainting;
+    show_message(painting ? COL_MSG : MOV_MSG);
+    show_status(painting ? "Painting " : "Moving   ");
+    set_panel(painting ? Mode::kPainting : Mode::kMoving);
 }
 
 // The cell is painted before the pointer leaves it, so Right at column 72
 // paints cell 72 and stays.
 void ColourEditor::pointer_right() {
-    if (PAINTING) M_LINE[static_cast<std::size_t>(POS)] = static_cast<char>(selected() + FLASH);
+    if (mode == Mode::kPainting)
+        M_LINE[static_cast<std::size_t>(POS)] = static_cast<char>(selected() + blink_bit);
     hide_pointer();
     if (M_POS < 72) ++M_POS;
     draw_pointer(true);
@@ -152,7 +149,7 @@ void ColourEditor::repeat_attributes() {
         refuse(49, "Sorry, no help lines");
         return;
     }
-    const std::string from = lines.cells(rt_.display.DEF_ATTR);
+    const std::string from = working_line();
     const long working = lines.recno();
     lines.skip(1);
     if (lines.at_end()) {
@@ -195,7 +192,7 @@ void ColourEditor::repeat_attributes() {
 void ColourEditor::remove_attributes() {
     if (!working_line_open(49, "Sorry, can't color a topic")) return;
     Console& con = rt_.con;
-    const std::string text = con.SAVESCREEN(kFirstRow, 1, kFirstRow, 72);
+    const std::string text = working_line();
     {
         SavedRect under(con, 24, 50, 24, kCols - 1);
         con.say(24, 50, "      Remove attributes (Y/-)?", attr(kBlinking));
@@ -235,7 +232,7 @@ void ColourEditor::edit_line() {
         set_panel(Mode::kEditing);
         show_message(EDI_MSG);
         show_status("Editing  ");
-        const std::string cells = lines.cells(rt_.display.DEF_ATTR);
+        const std::string cells = working_line();
         std::string text;
         for (std::size_t i = 0; i < cells.size(); i += 2) text += cells[i];
         const std::string before = text;

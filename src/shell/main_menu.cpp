@@ -1,9 +1,9 @@
 #include "shell/main_menu.h"
 
-#include "capture/capture_import.h"
 #include "cells/screen_primitives.h"
 #include "colours/colour_editor.h"
 #include "colours/defaults_editor.h"
+#include "colours/help_lines.h"
 #include "helpdb/compiler.h"
 #include "helpdb/help_dat.h"
 #include "helpdb/text_writer.h"
@@ -12,7 +12,6 @@
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
 #include "screen_kit/colour_pair.h"
-#include "screen_kit/fkey_panel.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/saved_rect.h"
 #include "screen_kit/window_effects.h"
@@ -167,16 +166,9 @@ MainMenu::After MainMenu::option_edit_colours() {
         return kClear;
     }
     WorkAreas& areas = rt_.areas;
-    const bool opened = with_help_file(rt_, [&] {
-        areas.select_free();
-        areas.USE(help_file("help.dat"));
-        Table& help = areas.current();
-        const int text = help.field_index("TEXT");
-        if (text < 0) return;
-        help.LOCATE([text](const Table& t) { return t.field_view(text).starts_with('#'); });
-        FIRST_REC = help.RECNO();
-    });
-    if (opened && areas.current().field_index("TEXT") < 0) {
+    long first = 0;
+    const bool opened = with_help_file(rt_, [&] { first = open_help_lines(rt_); });
+    if (opened && first == 0) {
         areas.close();
         missing_file(1, "HELP.DAT holds no help text - use option 3 to compile it");
         return kClear;
@@ -185,19 +177,11 @@ MainMenu::After MainMenu::option_edit_colours() {
         if (areas.in_use()) areas.close();
         return kKeep;
     }
+    FIRST_REC = first;
     SavedRect screen(rt_.con);
     rt_.con.SETCOLOR("");
     rt_.con.clear_screen();
-    EDITHELP(rt_, FIRST_REC, [this](Runtime& rt, EditorWindow& w) {
-        ImportWindow import{
-            w.TOP, w.BOTTOM, w.FIRST_REC, w.AT_TOP, [&](bool hide) {
-                for (const std::string* l : {&w.F1, &w.F3, &w.F8, &w.F9, &w.F10, &w.CF10})
-                    PLACEFK(rt.con, *l, hide);
-            }};
-        BRINGINCAP(rt, import, OPENSCREEN);
-        w.FIRST_REC = import.FIRST_REC;
-        w.AT_TOP = import.AT_TOP;
-    });
+    EDITHELP(rt_, FIRST_REC, OPENSCREEN);
     if (areas.select("HELP")) areas.close();
     rt_.con.SETCOLOR("");
     return kKeep;

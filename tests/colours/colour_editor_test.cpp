@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "capture/capture_fixtures.h"
 #include "editor_fixture.h"
 #include "platform/console/keys.h"
 #include "platform/system_error.h"
 #include "platform/tables/work_areas.h"
+#include "support/files.h"
 
 namespace tipsmith::testing {
 namespace {
@@ -68,9 +70,9 @@ TEST_F(EditorTest, EntryScreenShowsTheWindowFromTheFirstHelpLine) {
         {"title frame", 1, 65, 0x1E, 7}, {"help line", 13, 1, 126, 126},
     };
     for (const Cell& c : cells) EXPECT_EQ(attr(c.row, c.col), c.colour) << c.what;
-    EXPECT_EQ(editor->shown.front(), rec(1));
-    EXPECT_EQ(editor->shown.back(), rec(10));
-    EXPECT_FALSE(editor->AT_TOP);
+    EXPECT_EQ(editor->view().shown.front(), rec(1));
+    EXPECT_EQ(editor->view().shown.back(), rec(10));
+    EXPECT_FALSE(editor->view().AT_TOP);
 }
 
 TEST_F(MonoEditorTest, EntryScreenIsWhiteOnBlackButTheLinesKeepTheirCells) {
@@ -118,11 +120,11 @@ TEST_F(EditorTest, ScrollingStopsAtBothEndsWithATone) {
         SCOPED_TRACE(c.what);
         backend.tones.clear();
         edit(help_text({24}), c.keys);
-        ASSERT_FALSE(editor->shown.empty());
-        EXPECT_EQ(editor->shown.front(), rec(c.top));
-        EXPECT_EQ(editor->shown.back(), rec(c.bottom));
-        EXPECT_EQ(editor->AT_TOP, c.at_top);
-        EXPECT_EQ(editor->lines.recno(), c.at_top ? rec(c.top) : rec(c.bottom));
+        ASSERT_FALSE(editor->view().shown.empty());
+        EXPECT_EQ(editor->view().shown.front(), rec(c.top));
+        EXPECT_EQ(editor->view().shown.back(), rec(c.bottom));
+        EXPECT_EQ(editor->view().AT_TOP, c.at_top);
+        EXPECT_EQ(editor->view().lines.recno(), c.at_top ? rec(c.top) : rec(c.bottom));
         EXPECT_EQ(backend.tones, c.tones);
         for (int n = c.top; n <= c.bottom; ++n)
             EXPECT_EQ(at(12 + n - c.top, 1, 72), line25(n)) << "line " << n;
@@ -147,7 +149,7 @@ TEST_F(EditorTest, DownAtTheEndShowsTheHintForASecondAndPutsTheCellsBack) {
 
 TEST_F(EditorTest, AShortHelpTextFillsPartOfTheWindow) {
     edit(help_text({3}), {kUp, kDown, kWait});
-    EXPECT_EQ(editor->shown.size(), 4u);
+    EXPECT_EQ(editor->view().shown.size(), 4u);
     EXPECT_EQ(at(15, 1, 72), padded("T1 line 3"));
     EXPECT_EQ(at(16, 1, 72), padded(""));
     // Up: the pointer goes to line 1 with a tone; Down then meets the end.
@@ -164,13 +166,13 @@ TEST_F(EditorTest, F1ShowsTheTopicOfTheWorkingLineAndComesBackToIt) {
     for (const Screen& s : backend.frames)
         if (s.text(4, 4, 9) == "Topic T2 ") topic2 = true;
     EXPECT_TRUE(topic2);
-    EXPECT_EQ(editor->lines.recno(), rec(7));
-    EXPECT_TRUE(editor->AT_TOP);
+    EXPECT_EQ(editor->view().lines.recno(), rec(7));
+    EXPECT_TRUE(editor->view().AT_TOP);
     EXPECT_EQ(at(12, 1, 9), "T2 line 1");
     EXPECT_EQ(at(10, 0, 19), "Activity: Scrolling");
     // Scrolling goes on from there.
     run({kUp});
-    EXPECT_EQ(editor->shown.front(), rec(6));
+    EXPECT_EQ(editor->view().shown.front(), rec(6));
 }
 
 TEST_F(EditorTest, HelpDatIsHeldForItselfAlsoAcrossF1) {
@@ -189,38 +191,51 @@ TEST_F(EditorTest, HelpDatIsHeldForItselfAlsoAcrossF1) {
     EXPECT_TRUE(held());
     press({key::kF1, key::kEsc});
     EXPECT_TRUE(held());
-    EXPECT_EQ(editor->lines.recno(), rec(2));
+    EXPECT_EQ(editor->view().lines.recno(), rec(2));
 }
 
-TEST_F(EditorTest, CtrlF10WithoutTheImportSaysSoAndChangesNothing) {
+TEST_F(EditorTest, CtrlF10WithoutCapturesSaysSoAndChangesNothing) {
     compile(help_text({24}));
     const std::vector<std::string> before = records();
     open();
     run({kDown, key::kCtrlF10, kWait});
-    EXPECT_TRUE(showed(12, 30, "Not available yet"));
-    EXPECT_EQ(editor->mode, Mode::kScrolling);
-    EXPECT_EQ(editor->shown.front(), rec(2));
+    bool said = false;
+    for (const Screen& s : backend.frames)
+        for (int r = 0; r < kRows; ++r)
+            said =
+                said || s.text(r, 0, kCols).find("No captured screens found") != std::string::npos;
+    EXPECT_TRUE(said);
+    EXPECT_EQ(editor->view().mode, Mode::kScrolling);
+    EXPECT_EQ(editor->view().shown.front(), rec(2));
     areas.close_all();
     EXPECT_EQ(records(), before);
 }
 
-TEST_F(EditorTest, CtrlF10HandsTheWindowToTheImportAndRedrawsFromWhereItLeft) {
-    compile(help_text({24}));
+// The dummy panel (three rows) with the margins as offered (one blank line
+// above): four lines go in below the working line, help line 3, and the
+// window is drawn again from the first of them. The editor's legends are
+// greyed while the import runs and lit again after.
+TEST_F(EditorTest, CtrlF10ImportsAtTheWorkingLineAndRedrawsFromWhereTheImportLeft) {
+    compile(help_text({24, 5}));
+    write_file("CAPTURES.DBF", captures_dbf({dummy_panel_bytes()}));
+    const std::size_t before = records().size();
     open();
-    EditorWindow seen;
-    editor = std::make_unique<ColourEditor>(rt, first_rec, [&](Runtime& r, EditorWindow& w) {
-        seen = w;
-        r.areas.current().GOTO(w.FIRST_REC + 4);  // as if lines were put in there
-    });
-    run({kDown, kDown, key::kCtrlF10});
-    EXPECT_EQ(seen.TOP, 10);
-    EXPECT_EQ(seen.BOTTOM, 24);
-    EXPECT_EQ(seen.FIRST_REC, rec(1));
-    EXPECT_TRUE(seen.AT_TOP);
-    EXPECT_EQ(seen.F1.substr(0, 4), "2300");
-    EXPECT_EQ(editor->shown.front(), rec(5));
-    EXPECT_EQ(editor->shown.back(), rec(14));
-    EXPECT_EQ(at(12, 1, 9), "T1 line 4");
+    press({kDown, kDown, key::kCtrlF10, key::kEnter, key::kEnter, key::kPgDn});
+    EXPECT_EQ(editor->view().mode, Mode::kScrolling);
+    EXPECT_EQ(records().size(), before + 4);
+    EXPECT_EQ(editor->view().shown.front(), rec(4));
+    EXPECT_EQ(editor->view().shown.size(), 10u);
+    EXPECT_EQ(at(12, 1, 72), padded("")) << "the blank line above the panel";
+    EXPECT_EQ(at(14, 1, 59), " You may edit this dummy panel to create a block to insert.");
+    EXPECT_EQ(at(16, 1, 9), "T1 line 3") << "the line after the working line, below the panel";
+    bool greyed = false;
+    for (const Screen& s : backend.frames)
+        greyed = greyed || (s.text(10, 10, 9) == "Importing" && s.at(23, 0).attr == 0x18 &&
+                            s.at(24, 68).attr == 0x18 && s.at(23, 11).attr == 0x18);
+    EXPECT_TRUE(greyed);
+    EXPECT_EQ(attr(23, 0), 31);
+    EXPECT_EQ(attr(24, 68), 31);
+    EXPECT_EQ(at(10, 10, 9), "Scrolling");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "editor_fixture.h"
 
+#include "colours/help_lines.h"
 #include "helpdb/compiler.h"
 #include "platform/console/keys.h"
 #include "support/files.h"
@@ -33,11 +34,7 @@ void EditorTest::compile(const std::string& text) {
 }
 
 ColourEditor& EditorTest::open() {
-    areas.select_free();
-    areas.USE("HELP.DAT");
-    Table& help = areas.current();
-    help.LOCATE([](const Table& t) { return t.field("TEXT").starts_with('#'); });
-    first_rec = help.RECNO();
+    first_rec = open_help_lines(rt);
     editor = std::make_unique<ColourEditor>(rt, first_rec);
     entered = false;
     return *editor;

@@ -72,8 +72,9 @@ TEST_F(Colouring, PaintingRunsGiveTheChosenColourFromThePointerOn) {
          with(def, 1, 3, 30)},
         {"blink bit", kTo30 + std::vector<int>{kF3, kF7, kF6, kRight, kRight, kF2},
          with(def, 1, 2, char(158))},
-        {"F7 in the grid", kTo30 + std::vector<int>{kF7, kF3, kF6, kRight, kF2},
-         with(def, 1, 1, char(158))},
+        // Its legend is greyed there, so it does not switch the blink bit.
+        {"F7 in the grid is ignored", kTo30 + std::vector<int>{kF7, kF3, kF6, kRight, kF2},
+         with(def, 1, 1, 30)},
         {"moving does not paint",
          kTo30 + std::vector<int>{kF3, kRight, kRight, kF6, kRight, kF6, kRight, kF2},
          with(def, 3, 3, 30)},
@@ -101,7 +102,7 @@ TEST_F(Colouring, PaintingRunsGiveTheChosenColourFromThePointerOn) {
         run(std::vector<int>{kDown, kF3} + c.keys);
         EXPECT_EQ(attrs(line2()), c.want);
         EXPECT_EQ(chars(line2()), padded("T1 line 1"));
-        EXPECT_EQ(editor->mode, Mode::kScrolling);
+        EXPECT_EQ(editor->view().mode, Mode::kScrolling);
         EXPECT_EQ(attrs(con.SAVESCREEN(12, 1, 12, 72)), c.want) << "the line as shown";
         areas.close_all();
     }
@@ -109,20 +110,20 @@ TEST_F(Colouring, PaintingRunsGiveTheChosenColourFromThePointerOn) {
 
 TEST_F(Colouring, ThePointerAndThePaintedCellsWhilePainting) {
     press({kDown, kF3, kDown, kDown, kF3, kF6, kRight, kRight});
-    EXPECT_EQ(editor->mode, Mode::kPainting);
-    EXPECT_EQ(editor->M_POS, 3);
-    EXPECT_EQ(editor->POS, 5);
+    EXPECT_EQ(editor->view().mode, Mode::kPainting);
+    EXPECT_EQ(editor->view().M_POS, 3);
+    EXPECT_EQ(editor->view().POS, 5);
     EXPECT_EQ(at(11, 0, 5), "┌──↓─");
     EXPECT_EQ(attr(11, 3), 0x9F);
     EXPECT_EQ(attr(12, 1), 30) << "drawn from M_LINE before the last key";
-    EXPECT_EQ(attrs(editor->M_LINE).substr(0, 3), (std::string{30, 30, kDef}));
+    EXPECT_EQ(attrs(editor->view().M_LINE).substr(0, 3), (std::string{30, 30, kDef}));
     EXPECT_EQ(at(10, 10, 9), "Painting ");
     EXPECT_EQ(at(10, 31, 33), "Press <Esc> to exit when finished") << "under the frame's old place";
     EXPECT_EQ(at(0, 0, 36), "<→> will paint help text.  <←> will ");
     EXPECT_EQ(attrs(line2()), std::string(72, kDef)) << "painting changes the copy only";
 
     press({kEsc});
-    EXPECT_EQ(editor->mode, Mode::kScrolling);
+    EXPECT_EQ(editor->view().mode, Mode::kScrolling);
     EXPECT_EQ(attrs(con.SAVESCREEN(12, 1, 12, 72)), std::string(72, kDef));
     EXPECT_EQ(at(11, 0, 5), "┌────");
     EXPECT_EQ(at(0, 0, 80), std::string(80, ' '));
@@ -136,7 +137,7 @@ TEST_F(Colouring, EscWhilePaintingOrSelectingWritesNothingAndShowsTheStoredLine)
                                        {kF3, kDown, kDown, kF3, kF6, kRight, kRight, kF3, kEsc},
                                        {kF3, kEsc}}) {
         press(keys);
-        EXPECT_EQ(editor->mode, Mode::kScrolling);
+        EXPECT_EQ(editor->view().mode, Mode::kScrolling);
         EXPECT_EQ(attrs(con.SAVESCREEN(12, 1, 12, 72)), std::string(72, kDef));
         EXPECT_EQ(records(), before);
     }
@@ -159,8 +160,8 @@ TEST_F(Colouring, ColoursWithForegroundEqualToBackgroundAreRefused) {
         backend.tones.clear();
         backend.frames.clear();
         press(std::vector<int>{kF3, kF4} + c.moves + std::vector<int>{kF3, kWait});
-        EXPECT_EQ(editor->frame.attribute(), c.attr);
-        EXPECT_EQ(editor->mode, Mode::kSelecting);
+        EXPECT_EQ(editor->view().frame.attribute(), c.attr);
+        EXPECT_EQ(editor->view().mode, Mode::kSelecting);
         EXPECT_EQ(backend.tones, (std::vector<ToneRecord>{{300, 4}}));
         EXPECT_TRUE(showed(12, 32, "Invalid colour"));
         press({kEsc});
@@ -207,9 +208,41 @@ TEST_F(Colouring, TheFunctionKeyPanelOfEachMode) {
               "F7 Flash Off F8 Repeat prev line's attrs F9 Del line attrs F10 Edit ^F10 Import ");
 }
 
+// In every mode that reads keys here, a legend is lit exactly when its key
+// acts, and a key whose legend is greyed changes nothing.
+TEST_F(Colouring, InEveryModeAKeyActsIfAndOnlyIfItsLegendIsLit) {
+    const struct {
+        Mode mode;
+        std::vector<int> keys;  // from the mode before
+    } modes[] = {
+        {Mode::kScrolling, {kDown}},
+        {Mode::kSelecting, {kF3}},
+        {Mode::kMoving, {kF3}},
+        {Mode::kPainting, {kF6}},
+    };
+    const ScreenKeys<Mode>& table = editor->keys();
+    ASSERT_EQ(table.legend_keys().size(), 11u);
+    for (const auto& m : modes) {
+        press(m.keys);
+        ASSERT_EQ(editor->view().mode, m.mode);
+        for (int k : table.legend_keys()) {
+            const std::string legend = table.shown(m.mode, k).legend;
+            const int row = std::stoi(legend.substr(0, 2)), col = std::stoi(legend.substr(2, 2));
+            const bool lit = attr(row, col) != 0x18;
+            EXPECT_EQ(lit, table.find(m.mode, k) != nullptr)
+                << "mode " << static_cast<int>(m.mode) << " key " << k;
+            if (lit) continue;
+            const Screen before = con.screen();
+            press({k});
+            EXPECT_EQ(editor->view().mode, m.mode) << "key " << k;
+            EXPECT_TRUE(con.screen().cells == before.cells) << "key " << k;
+        }
+    }
+}
+
 TEST_F(Colouring, F1WhilePaintingThenF2WritesTheLineBeingColoured) {
     press({kDown, kF3, kDown, kDown, kF3, kF6, kRight, kF1, kEsc});
-    EXPECT_EQ(editor->mode, Mode::kPainting);
+    EXPECT_EQ(editor->view().mode, Mode::kPainting);
     EXPECT_EQ(attr(12, 1), 30) << "the painting is on the screen again";
     press({kRight, kF2});
     EXPECT_EQ(attrs(line2()).substr(0, 3), (std::string{30, 30, kDef}));
@@ -228,7 +261,7 @@ TEST_F(Colouring, TopicHeadingsAreNotColouredNorEdited) {
                           Case{kF10, 50, "     Sorry, can't edit a topic"}}) {
         backend.tones.clear();
         press({kUp, c.key, kWait});
-        EXPECT_EQ(editor->mode, Mode::kScrolling);
+        EXPECT_EQ(editor->view().mode, Mode::kScrolling);
         EXPECT_TRUE(showed(24, c.col, c.text)) << c.text;
         EXPECT_EQ(backend.tones, (std::vector<ToneRecord>{{100, 1}, {100, 2}}));
         EXPECT_EQ(records(), before);
@@ -242,8 +275,8 @@ TEST_F(EditorTest, F8CarriesTheColoursOnAndStopsBeforeAHeadingAndAtTheEnd) {
     open();
     // Colour line 2 (cells 1 to 4 in 30), then F8 twice: lines 3 and 4 take it.
     press({kDown, kF3, kDown, kDown, kF3, kF6, kRight, kRight, kRight, kRight, kF2, kF8});
-    EXPECT_EQ(editor->shown.front(), rec(3));
-    EXPECT_EQ(editor->shown.back(), rec(12));
+    EXPECT_EQ(editor->view().shown.front(), rec(3));
+    EXPECT_EQ(editor->view().shown.back(), rec(12));
     EXPECT_EQ(attr(12, 1), 30) << "the changed line is the working line";
     press({kF8});
     const std::string painted = std::string(4, 30) + std::string(68, kDef);
@@ -257,7 +290,7 @@ TEST_F(EditorTest, F8CarriesTheColoursOnAndStopsBeforeAHeadingAndAtTheEnd) {
     press({kF8, kWait});
     EXPECT_TRUE(showed(24, 49, "     Sorry, can't color a topic"));
     EXPECT_EQ(records(), before);
-    EXPECT_EQ(editor->shown.front(), rec(4));
+    EXPECT_EQ(editor->view().shown.front(), rec(4));
 
     // On the last line: refused, nothing written.
     press({key::kCtrlPgDn, kF8, kWait});
@@ -270,7 +303,7 @@ TEST_F(EditorTest, F8NearTheEndMovesTheWindowPastTheLastFullPage) {
     compile(help_text({24}));
     open();
     press({key::kCtrlPgDn, kUp, kUp, kUp, kF8});  // line 22 onto line 23
-    EXPECT_EQ(editor->shown, (std::vector<long>{rec(23), rec(24), rec(25)}));
+    EXPECT_EQ(editor->view().shown, (std::vector<long>{rec(23), rec(24), rec(25)}));
     EXPECT_EQ(at(12, 1, 10), "T1 line 22");
     EXPECT_EQ(at(15, 1, 72), padded(""));
     EXPECT_TRUE(backend.tones.empty());
@@ -288,7 +321,7 @@ TEST_F(Colouring, F9AskedAndAnsweredBothWays) {
     EXPECT_EQ(attrs(line2()), std::string(72, kDef));
     EXPECT_EQ(chars(line2()), padded("T1 line 1"));
     EXPECT_EQ(attrs(con.SAVESCREEN(12, 1, 12, 72)), std::string(72, kDef));
-    EXPECT_EQ(editor->shown.front(), rec(2));
+    EXPECT_EQ(editor->view().shown.front(), rec(2));
 }
 
 TEST_F(Colouring, F10EditsTheCharactersAndTheColoursStayInTheirColumns) {
@@ -309,7 +342,7 @@ TEST_F(Colouring, F10EditsTheCharactersAndTheColoursStayInTheirColumns) {
     EXPECT_TRUE(editing);
     EXPECT_EQ(chars(line2()), padded("abcT1 line 1"));
     EXPECT_EQ(attrs(line2()), std::string(2, 30) + std::string(70, kDef));
-    EXPECT_EQ(editor->mode, Mode::kScrolling);
+    EXPECT_EQ(editor->view().mode, Mode::kScrolling);
     EXPECT_EQ(at(0, 60, 3), "   ");
     EXPECT_FALSE(con.cursor_setting());
     EXPECT_EQ(at(12, 1, 12), "abcT1 line 1");
@@ -330,10 +363,10 @@ TEST_F(EditorTest, F5TakesThePointerCellsColourWithoutTheBlinkBit) {
     compile(t);
     open();
     press({kDown, kF3, kF5});
-    EXPECT_EQ(editor->frame.attribute(), 30);
-    EXPECT_EQ(editor->mode, Mode::kMoving);
+    EXPECT_EQ(editor->view().frame.attribute(), 30);
+    EXPECT_EQ(editor->view().mode, Mode::kMoving);
     press({kF4});
-    EXPECT_EQ(editor->frame.attribute(), 30) << "F4 is for the grid only";
+    EXPECT_EQ(editor->view().frame.attribute(), 30) << "F4 is for the grid only";
 }
 
 }  // namespace
