@@ -1,5 +1,6 @@
 #include "capture/capture_import.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "screen_kit/colour_pair.h"
 #include "screen_kit/fkey_panel.h"
 #include "screen_kit/frames.h"
+#include "screen_kit/screen_keys.h"
 #include "screen_kit/title_strips.h"
 #include "screen_kit/window_effects.h"
 
@@ -47,14 +49,27 @@ std::string plain_strip(int k) {
 class ImportScreen {
   public:
     ImportScreen(Runtime& rt, ImportWindow& w, const std::string& OPENSCREEN)
-        : rt_(rt), con_(rt.con), w_(w), OPENSCREEN_(OPENSCREEN) {}
+        : rt_(rt), con_(rt.con), w_(w), OPENSCREEN_(OPENSCREEN), keys_(key_table()) {}
+    ImportScreen(const ImportScreen&) = delete;
+    ImportScreen& operator=(const ImportScreen&) = delete;
 
     void run();
+
+    // The placement's modes follow the panel: no line shown (the arrows
+    // move the panel), the row line or the column line shown (the arrows
+    // move the line, Ins and Del insert and delete).
+    enum class Mode { kPanel, kRowLine, kColumnLine };
+    // The placement's keys; they have no function-key legends (the title
+    // image's strips name them).
+    const ScreenKeys<Mode>& keys() const { return keys_; }
 
   private:
     Table* help() { return rt_.areas.table("HELP"); }
     void strip(int k);
     bool place();
+    Mode mode() const;
+    ScreenKeys<Mode> key_table();
+    void edit_cells();
     void margins();
     void insert();
     void leave();
@@ -73,6 +88,10 @@ class ImportScreen {
     Panel panel_;
     int LMARG = 0, TMARG = 1, BMARG = 0;
     int area_ = 0;  // the capture table's work area
+    // How the key just read ended the placement: not yet, in the margins
+    // dialog (true) or abandoned (false).
+    std::optional<bool> placed_;
+    ScreenKeys<Mode> keys_;
 };
 
 void ImportScreen::strip(int k) {
@@ -147,6 +166,56 @@ void ImportScreen::run() {
     leave();
 }
 
+ImportScreen::Mode ImportScreen::mode() const {
+    if (panel_.H > 0) return Mode::kRowLine;
+    if (panel_.V > 0) return Mode::kColumnLine;
+    return Mode::kPanel;
+}
+
+ScreenKeys<ImportScreen::Mode> ImportScreen::key_table() {
+    using M = Mode;
+    Panel& p = panel_;
+    std::vector<ScreenKeys<Mode>::Row> rows = {
+        {M::kPanel, key::kLeft, [&p] { p.move(0, -1); }},
+        {M::kPanel, key::kRight, [&p] { p.move(0, 1); }},
+        {M::kPanel, key::kUp, [&p] { p.move(-1, 0); }},
+        {M::kPanel, key::kDown, [&p] { p.move(1, 0); }},
+        {M::kPanel, key::kAltH, [&p] { p.show_row_line(); }},
+        {M::kPanel, key::kAltV, [&p] { p.show_column_line(); }},
+        {M::kPanel, key::kAltE, [this] { edit_cells(); }},
+        {M::kPanel, key::kEsc, [this] { placed_ = false; }},
+
+        {M::kRowLine, key::kUp, [&p] { p.move_row_line(-1); }},
+        {M::kRowLine, key::kDown, [&p] { p.move_row_line(1); }},
+        {M::kRowLine, key::kAltV, [&p] { p.show_column_line(); }},
+        {M::kRowLine, key::kIns, [&p] { p.insert_row(); }},
+        {M::kRowLine, key::kDel, [&p] { p.delete_row(); }},
+
+        {M::kColumnLine, key::kLeft, [&p] { p.move_column_line(-1); }},
+        {M::kColumnLine, key::kRight, [&p] { p.move_column_line(1); }},
+        {M::kColumnLine, key::kAltH, [&p] { p.show_row_line(); }},
+        {M::kColumnLine, key::kIns, [&p] { p.insert_column(); }},
+        {M::kColumnLine, key::kDel, [&p] { p.delete_column(); }},
+    };
+    for (const M m : {M::kRowLine, M::kColumnLine})
+        rows.push_back({m, key::kEsc, [&p] { p.hide_lines(); }});
+    for (const M m : {M::kPanel, M::kRowLine, M::kColumnLine})
+        rows.push_back({m, key::kEnter, [this] {
+                            margins();
+                            placed_ = true;
+                        }});
+    return ScreenKeys<Mode>(std::move(rows));
+}
+
+void ImportScreen::edit_cells() {
+    Panel& p = panel_;
+    strip(kCellStrip);
+    con_.RESTSCREEN(p.BT, p.BL, p.BB, p.BR, p.BINFILE());
+    GETNEWCHAR(con_, p);
+    con_.RESTSCREEN(p.BT, p.BL, p.BB, p.BR, p.BINFILE());
+    strip(kMoveStrip);
+}
+
 // The placement; true when it ended in the margins dialog.
 bool ImportScreen::place() {
     Panel& p = panel_;
@@ -162,57 +231,12 @@ bool ImportScreen::place() {
                 con_.say(r, p.V, "\xB0", con_.screen().cells[r][p.V].attr);
         }
         const int key = con_.INKEY(0);
-        const bool row_line = p.H > 0, col_line = p.V > 0;
-        switch (key) {
-            case key::kLeft:
-            case key::kRight:
-                if (col_line)
-                    p.move_column_line(key == key::kLeft ? -1 : 1);
-                else if (!row_line)
-                    p.move(0, key == key::kLeft ? -1 : 1);
-                break;
-            case key::kUp:
-            case key::kDown:
-                if (row_line)
-                    p.move_row_line(key == key::kUp ? -1 : 1);
-                else if (!col_line)
-                    p.move(key == key::kUp ? -1 : 1, 0);
-                break;
-            case key::kAltH:
-                if (!row_line) p.show_row_line();
-                break;
-            case key::kAltV:
-                if (!col_line) p.show_column_line();
-                break;
-            case key::kAltE:
-                if (row_line || col_line) break;
-                strip(kCellStrip);
-                con_.RESTSCREEN(p.BT, p.BL, p.BB, p.BR, p.BINFILE());
-                GETNEWCHAR(con_, p);
-                con_.RESTSCREEN(p.BT, p.BL, p.BB, p.BR, p.BINFILE());
-                strip(kMoveStrip);
-                break;
-            case key::kIns:
-                if (row_line) p.insert_row();
-                if (col_line) p.insert_column();
-                break;
-            case key::kDel:
-                if (row_line) p.delete_row();
-                if (col_line) p.delete_column();
-                break;
-            case key::kEnter:
-                margins();
-                return true;
-            case key::kEsc:
-                if (!row_line && !col_line) return false;
-                p.hide_lines();
-                break;
-            default:
-                break;
-        }
+        const bool line_was_shown = p.line_shown();
+        placed_.reset();
+        keys_.act(mode(), key);
+        if (placed_) return *placed_;
         // The legend follows whether a line is shown.
-        if (p.line_shown() != (row_line || col_line))
-            strip(p.line_shown() ? kLineStrip : kMoveStrip);
+        if (p.line_shown() != line_was_shown) strip(p.line_shown() ? kLineStrip : kMoveStrip);
         con_.RESTSCREEN(0, 0, 22, kCols - 1,
                         std::string_view(EDSCR_SAVE).substr(0, 23 * kRowBytes));
         con_.RESTSCREEN(23, 0, 24, kCols - 1, BOT2LINES);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/console/keys.h"
 #include "screen_kit/frames.h"
@@ -48,70 +49,78 @@ int step_attribute(int key, int a) {
 
 void GETNEWCHAR(Console& con, Panel& p) {
     if (p.empty()) return;
-    int row = p.BT + (p.BB - p.BT) / 2;
-    int col = p.BL + (p.BR - p.BL) / 2;
-    auto cell = [&]() -> char* {
-        return p.BH_SAVE[static_cast<std::size_t>(row - p.BT)].data() + 2 * (col - p.BL);
+    CellEditor(con, p).run();
+}
+
+CellEditor::CellEditor(Console& con, Panel& p)
+    : con_(con),
+      p_(p),
+      row_(p.BT + (p.BB - p.BT) / 2),
+      col_(p.BL + (p.BR - p.BL) / 2),
+      keys_(key_table()) {
+    ch_ = cell()[0];
+    a_ = static_cast<unsigned char>(cell()[1]);
+}
+
+char* CellEditor::cell() {
+    return p_.BH_SAVE[static_cast<std::size_t>(row_ - p_.BT)].data() + 2 * (col_ - p_.BL);
+}
+
+void CellEditor::step(int drow, int dcol) {
+    drow_ = drow;
+    dcol_ = dcol;
+}
+
+void CellEditor::recolour(int key) {
+    a_ = step_attribute(key, a_);
+    recoloured_ = true;
+}
+
+ScreenKeys<CellEditor::Mode> CellEditor::key_table() {
+    const Mode m = Mode::kCell;
+    std::vector<ScreenKeys<Mode>::Row> rows = {
+        {m, key::kLeft, [this] { step(0, -1); }},
+        {m, key::kRight, [this] { step(0, 1); }},
+        {m, key::kUp, [this] { step(-1, 0); }},
+        {m, key::kDown, [this] { step(1, 0); }},
+        {m, key::F(6), [this] { painting_ = !painting_; }},
+        {m, key::kEsc, [this] { done_ = true; }},
     };
-    bool painting = false;
-    bool recoloured = false;  // the last key was an attribute key
-    char ch = cell()[0];
-    int a = static_cast<unsigned char>(cell()[1]);
+    for (int k : {int{'4'}, int{'6'}, int{'8'}, int{'2'}, key::kAltF})
+        rows.push_back({m, k, [this, k] { recolour(k); }});
+    return ScreenKeys<Mode>(std::move(rows));
+}
 
+// Every key first stores the cursor cell into the panel; a move then takes
+// the new cell's character, and its attribute unless painting.
+void CellEditor::run() {
     for (;;) {
-        const int t = std::max(row - 1, 0), l = std::max(col - 1, 0);
-        const int b = std::min(row + 1, kRows - 1), r = std::min(col + 1, kCols - 1);
-        const std::string under = con.SAVESCREEN(t, l, b, r);
-        draw_frame(con, row, col,
-                   recoloured || painting ? static_cast<std::uint8_t>(a) : kPlainFrame);
-        con.say(row, col, std::string(1, ch), static_cast<std::uint8_t>(a));
-        const int key = con.INKEY(0);
-        con.RESTSCREEN(t, l, b, r, under);
+        const int t = std::max(row_ - 1, 0), l = std::max(col_ - 1, 0);
+        const int b = std::min(row_ + 1, kRows - 1), r = std::min(col_ + 1, kCols - 1);
+        const std::string under = con_.SAVESCREEN(t, l, b, r);
+        draw_frame(con_, row_, col_,
+                   recoloured_ || painting_ ? static_cast<std::uint8_t>(a_) : kPlainFrame);
+        con_.say(row_, col_, std::string(1, ch_), static_cast<std::uint8_t>(a_));
+        const int key = con_.INKEY(0);
+        con_.RESTSCREEN(t, l, b, r, under);
 
-        recoloured = false;
-        int drow = 0, dcol = 0;
-        switch (key) {
-            case key::kLeft:
-                dcol = -1;
-                break;
-            case key::kRight:
-                dcol = 1;
-                break;
-            case key::kUp:
-                drow = -1;
-                break;
-            case key::kDown:
-                drow = 1;
-                break;
-            case '4':
-            case '6':
-            case '8':
-            case '2':
-            case key::kAltF:
-                a = step_attribute(key, a);
-                recoloured = true;
-                break;
-            case key::F(6):
-                painting = !painting;
-                break;
-            case key::kEsc:
-                break;
-            default:
-                ch = static_cast<char>(key & 0xFF);
-                dcol = 1;
-                break;
+        recoloured_ = false;
+        step(0, 0);
+        if (!keys_.act(Mode::kCell, key)) {
+            ch_ = static_cast<char>(key & 0xFF);
+            step(0, 1);
         }
-        cell()[0] = ch;
-        cell()[1] = static_cast<char>(a);
-        con.say(row, col, std::string(1, ch), static_cast<std::uint8_t>(a));
-        if (key == key::kEsc) return;
+        cell()[0] = ch_;
+        cell()[1] = static_cast<char>(a_);
+        con_.say(row_, col_, std::string(1, ch_), static_cast<std::uint8_t>(a_));
+        if (done_) return;
 
-        const int to_row = std::clamp(row + drow, p.BT, p.BB);
-        const int to_col = std::clamp(col + dcol, p.BL, p.BR);
-        if (to_row != row || to_col != col) {
-            row = to_row, col = to_col;
-            ch = cell()[0];
-            if (!painting) a = static_cast<unsigned char>(cell()[1]);
+        const int to_row = std::clamp(row_ + drow_, p_.BT, p_.BB);
+        const int to_col = std::clamp(col_ + dcol_, p_.BL, p_.BR);
+        if (to_row != row_ || to_col != col_) {
+            row_ = to_row, col_ = to_col;
+            ch_ = cell()[0];
+            if (!painting_) a_ = static_cast<unsigned char>(cell()[1]);
         }
     }
 }

@@ -11,6 +11,7 @@
 
 #include "capture/panel.h"
 #include "platform/console/console.h"
+#include "screen_kit/screen_keys.h"
 
 namespace tipsmith {
 
@@ -19,5 +20,42 @@ void GETNEWCHAR(Console& con, Panel& panel);
 // The attribute an attribute key (4, 6, 8, 2 or Alt-F) makes of `a`; other
 // keys leave it.
 int step_attribute(int key, int a);
+
+// GETNEWCHAR's loop over one panel (not empty), from its middle cell.
+class CellEditor {
+  public:
+    // One mode; the keys have no function-key legends (the title image's
+    // strip names them).
+    enum class Mode { kCell };
+
+    CellEditor(Console& con, Panel& panel);
+    CellEditor(const CellEditor&) = delete;
+    CellEditor& operator=(const CellEditor&) = delete;
+
+    // Until Esc.
+    void run();
+
+    // The keys with a meaning of their own; any other key types its
+    // character.
+    const ScreenKeys<Mode>& keys() const { return keys_; }
+
+  private:
+    ScreenKeys<Mode> key_table();
+    char* cell();
+    void step(int drow, int dcol);
+    void recolour(int key);
+
+    Console& con_;
+    Panel& p_;
+    int row_ = 0;
+    int col_ = 0;
+    bool painting_ = false;
+    bool recoloured_ = false;  // the last key was an attribute key
+    bool done_ = false;
+    char ch_ = ' ';
+    int a_ = 7;
+    int drow_ = 0, dcol_ = 0;  // the move the key just read asks for
+    ScreenKeys<Mode> keys_;
+};
 
 }  // namespace tipsmith

@@ -162,42 +162,67 @@ void DefaultsEditor::help() {
     HELP(rt_, "SETDEFS");
 }
 
+DefaultsEditor::DefaultsEditor(Runtime& rt) : rt_(rt), keys_(key_table()) {}
+
+ScreenKeys<DefaultsEditor::Mode> DefaultsEditor::key_table() {
+    using M = Mode;
+    auto run = [this](void (DefaultsEditor::*f)()) { return [this, f] { (this->*f)(); }; };
+    auto frame_move = [this](void (*move)(Runtime&, SelectionFrame&)) {
+        return [this, move] { move(rt_, frame); };
+    };
+    return ScreenKeys<Mode>({
+        {M::kOptions, key::kDown, run(&DefaultsEditor::next_item)},
+        {M::kOptions, key::kUp, run(&DefaultsEditor::previous_item)},
+        {M::kOptions, key::F(3), run(&DefaultsEditor::to_grid)},
+        {M::kOptions, key::kCtrlF2, run(&DefaultsEditor::save_dialog)},
+        {M::kOptions, key::kF1,
+         [this] {
+             help();
+             keep_panel_ = true;
+         }},
+        {M::kOptions, key::kEsc, [this] { leaving_ = true; }},
+
+        {M::kGrid, key::kRight, frame_move(CTRLRT)},
+        {M::kGrid, key::kLeft, frame_move(CTRLLT)},
+        {M::kGrid, key::kDown, frame_move(CTRLDN)},
+        {M::kGrid, key::kUp, frame_move(CTRLUP)},
+        {M::kGrid, key::F(2), run(&DefaultsEditor::assign)},
+        {M::kGrid, key::F(3), run(&DefaultsEditor::back_to_options)},
+        {M::kGrid, key::kEsc, [this] { grid_done_ = true; }},
+        {M::kGrid, key::kF1, run(&DefaultsEditor::help)},
+    });
+}
+
 void DefaultsEditor::run() {
     ProcScope proc(rt_, "SETDEFS");
-    Console& con = rt_.con;
     draw_entry_screen();
     for (;;) {
         draw_option_frame(kFrameFlashing);
-        const int key = con.INKEY(0);
-        bool leaving = key == key::kEsc;
-        switch (key) {
-            case key::kDown:
-                ITEM = ITEM == kLastItem ? 0 : ITEM + 2;
-                break;
-            case key::kUp:
-                ITEM = ITEM == 0 ? kLastItem : ITEM - 2;
-                break;
-            case -2:  // F3
-                draw_option_frame(kFrameSteady);
-                draw_selection_frame(con, frame, kFrameFlashing);
-                PICKDEF();
-                leaving = con.LASTKEY() == key::kEsc;
-                break;
-            case key::kCtrlF2:
-                save_dialog();
-                break;
-            case key::kF1:
-                help();
-                continue;
-            default:
-                break;
-        }
-        if (leaving) {
+        const int key = rt_.con.INKEY(0);
+        leaving_ = keep_panel_ = false;
+        keys_.act(Mode::kOptions, key);
+        if (leaving_) {
             if (leave()) return;
             continue;
         }
-        DRAWOPTBOX();
+        if (!keep_panel_) DRAWOPTBOX();
     }
+}
+
+void DefaultsEditor::next_item() {
+    ITEM = ITEM == kLastItem ? 0 : ITEM + 2;
+}
+
+void DefaultsEditor::previous_item() {
+    ITEM = ITEM == 0 ? kLastItem : ITEM - 2;
+}
+
+// The grid part; Esc there leaves the editor as Esc here does.
+void DefaultsEditor::to_grid() {
+    draw_option_frame(kFrameSteady);
+    draw_selection_frame(rt_.con, frame, kFrameFlashing);
+    PICKDEF();
+    leaving_ = rt_.con.LASTKEY() == key::kEsc;
 }
 
 std::string DefaultsEditor::PICKDEF() {
@@ -207,41 +232,35 @@ std::string DefaultsEditor::PICKDEF() {
     con.SETCOLOR(kGridPrompt.pick(rt_));
     con.say(kPromptRow, 4, kGridPromptText);
     con.SETCOLOR(old);
-    for (;;) {
-        const int key = con.INKEY(0);
-        if (move_selection_frame(rt_, frame, key)) continue;
-        switch (key) {
-            case -1: {  // F2
-                const int attr = frame.attribute();
-                if (attr == 0) {
-                    // Black on black cannot travel in a cell string: as a help-body
-                    // colour it would damage HELP.DAT at the next re-tag.
-                    con.TONE(300, 4);
-                    FLASH(rt_, "Invalid colour");
-                    break;
-                }
-                draw_selection_frame(con, frame, kFrameSteady);
-                rt_.display.HELP_ATTR[ITEM / 2] = attr;
-                CHGOPTPAN();
-                CHGEXAMPLE();
-                draw_selection_frame(con, frame, kFrameSteady);
-                draw_option_prompt();
-                UPDATED = true;
-                return "";
-            }
-            case -2:  // F3
-                draw_selection_frame(con, frame, kFrameSteady);
-                draw_option_prompt();
-                return "";
-            case key::kEsc:
-                return "";
-            case key::kF1:
-                help();
-                break;
-            default:
-                break;
-        }
+    grid_done_ = false;
+    while (!grid_done_) keys_.act(Mode::kGrid, con.INKEY(0));
+    return "";
+}
+
+void DefaultsEditor::assign() {
+    Console& con = rt_.con;
+    const int attr = frame.attribute();
+    if (attr == 0) {
+        // Black on black cannot travel in a cell string: as a help-body
+        // colour it would damage HELP.DAT at the next re-tag.
+        con.TONE(300, 4);
+        FLASH(rt_, "Invalid colour");
+        return;
     }
+    draw_selection_frame(con, frame, kFrameSteady);
+    rt_.display.HELP_ATTR[ITEM / 2] = attr;
+    CHGOPTPAN();
+    CHGEXAMPLE();
+    draw_selection_frame(con, frame, kFrameSteady);
+    draw_option_prompt();
+    UPDATED = true;
+    grid_done_ = true;
+}
+
+void DefaultsEditor::back_to_options() {
+    draw_selection_frame(rt_.con, frame, kFrameSteady);
+    draw_option_prompt();
+    grid_done_ = true;
 }
 
 void DefaultsEditor::open_dialog_box() {

@@ -9,8 +9,10 @@
 // the prompts on rows 0, 11 and 12, and the example on rows 13 to 24.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "runtime/runtime.h"
+#include "screen_kit/screen_keys.h"
 #include "screen_kit/selection_frame.h"
 
 namespace tipsmith {
@@ -24,7 +26,12 @@ void SETDEFS(Runtime& rt);
 
 class DefaultsEditor {
   public:
-    explicit DefaultsEditor(Runtime& rt) : rt_(rt) {}
+    // The option panel has the keys, or the grid (PICKDEF).
+    enum class Mode { kOptions, kGrid };
+
+    explicit DefaultsEditor(Runtime& rt);
+    DefaultsEditor(const DefaultsEditor&) = delete;
+    DefaultsEditor& operator=(const DefaultsEditor&) = delete;
 
     // The whole editor: entry, the option loop, leaving.
     void run();
@@ -40,13 +47,11 @@ class DefaultsEditor {
     // The example's regions recoloured from HELP_ATTR, in their order.
     std::string CHGEXAMPLE();
 
-    int ITEM = 0;          // current option: 0, 2, ..., 12; slot ITEM / 2 + 1, label row ITEM + 1
-    bool UPDATED = false;  // assigned since entry or the last save
-    std::array<int, 7> KP_HLP_AT{};  // HELP_ATTR at entry
-    SelectionFrame frame;            // RROW, RCOL, L_PAN
-    std::string L_BUFF;              // the cells under a dialog box
+    // The keys of both parts; neither has function-key legends.
+    const ScreenKeys<Mode>& keys() const { return keys_; }
 
   private:
+    ScreenKeys<Mode> key_table();
     void draw_entry_screen();
     void draw_example();
     void draw_option_prompt();
@@ -58,7 +63,27 @@ class DefaultsEditor {
     void close_dialog_box();
     void help();
 
+    // The option keys.
+    void next_item();
+    void previous_item();
+    void to_grid();
+    // The grid keys.
+    void assign();
+    void back_to_options();
+
     Runtime& rt_;
+    int ITEM = 0;          // current option: 0, 2, ..., 12; slot ITEM / 2 + 1, label row ITEM + 1
+    bool UPDATED = false;  // assigned since entry or the last save
+    std::array<int, 7> KP_HLP_AT{};  // HELP_ATTR at entry
+    SelectionFrame frame;            // RROW, RCOL, L_PAN
+    std::string L_BUFF;              // the cells under a dialog box
+    // What the key just read did to its loop: the option loop asks to leave
+    // (Esc, here or in the grid) or keeps the panel as it is (F1); the grid
+    // part ends (F2 assigned, F3, Esc).
+    bool leaving_ = false;
+    bool keep_panel_ = false;
+    bool grid_done_ = false;
+    ScreenKeys<Mode> keys_;
 };
 
 }  // namespace tipsmith

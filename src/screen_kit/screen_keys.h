@@ -27,12 +27,15 @@ class ScreenKeys {
     using Legend = std::function<std::string()>;
 
     struct Row {
+        Row(Mode m, int k, Action a, Legend l = Legend())
+            : mode(m), key(k), action(std::move(a)), legend(std::move(l)) {}
+
         Mode mode;
         int key;
         Action action;
         // The legend while the key acts in this mode; empty: the key's
         // first legend in the table.
-        Legend legend = {};
+        Legend legend;
     };
 
     // How a key's legend stands in a mode.

@@ -233,7 +233,21 @@ MainMenu::After MainMenu::option_print_manual() {
 }
 
 MainMenu::MainMenu(Runtime& rt, bool hlp_read, std::string OPENSCREEN)
-    : HLP_READ(hlp_read), OPENSCREEN(std::move(OPENSCREEN)), rt_(rt) {}
+    : rt_(rt), HLP_READ(hlp_read), OPENSCREEN(std::move(OPENSCREEN)), keys_(key_table()) {}
+
+// Up and Down move round the seven options; Enter chooses the current one,
+// "Q" Quit.
+ScreenKeys<MainMenu::Mode> MainMenu::key_table() {
+    const Mode m = Mode::kMenu;
+    auto quit = [this] { CHOICE = 7; };
+    return ScreenKeys<Mode>({
+        {m, key::kDown, [this] { FST_CHOICE = FST_CHOICE == 13 ? 1 : FST_CHOICE + 2; }},
+        {m, key::kUp, [this] { FST_CHOICE = FST_CHOICE == 1 ? 13 : FST_CHOICE - 2; }},
+        {m, key::kEnter, [this] { CHOICE = FST_CHOICE / 2 + 1; }},
+        {m, 'Q', quit},
+        {m, 'q', quit},
+    });
+}
 
 std::string MainMenu::help_file(std::string_view name) const {
     return rt_.settings.HPATH + std::string(name);
@@ -285,23 +299,9 @@ int MainMenu::select() {
         con.box(FST_CHOICE, 61, FST_CHOICE + 2, 78, frames::option_box(rt_.settings.MONO));
         CHGATTR(con, FST_CHOICE + 1, 62, FST_CHOICE + 1, 77, left.fg, left.bg);
 
-        switch (UP_DOWN) {
-            case key::kDown:
-                FST_CHOICE = FST_CHOICE == 13 ? 1 : FST_CHOICE + 2;
-                break;
-            case key::kUp:
-                FST_CHOICE = FST_CHOICE == 1 ? 13 : FST_CHOICE - 2;
-                break;
-            case key::kEnter:
-                CHOICE = option;
-                return CHOICE;
-            case 'Q':
-            case 'q':
-                CHOICE = 7;
-                return CHOICE;
-            default:
-                break;
-        }
+        CHOICE = 0;
+        keys_.act(Mode::kMenu, UP_DOWN);
+        if (CHOICE != 0) return CHOICE;
     }
 }
 

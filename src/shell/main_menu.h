@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "runtime/runtime.h"
+#include "screen_kit/screen_keys.h"
 
 namespace tipsmith {
 
@@ -22,15 +23,15 @@ class MainMenu {
     // was not (see OPENING); the capture import shows its strips.
     MainMenu(Runtime& rt, bool hlp_read, std::string OPENSCREEN = {});
 
+    MainMenu(const MainMenu&) = delete;
+    MainMenu& operator=(const MainMenu&) = delete;
+
     // Runs the outer loop until option 7 or "Q" is chosen.
     void run();
 
-    // The loop's shared state.
-    int FST_CHOICE = 1;  // top row of the current option's frame: 1, 3, ..., 13
-    int CHOICE = 0;
-    long FIRST_REC = 0;
-    bool HLP_READ = false;
-    std::string OPENSCREEN;
+    // The menu has one mode; its keys have no function-key legends.
+    enum class Mode { kMenu };
+    const ScreenKeys<Mode>& keys() const { return keys_; }
 
     // What the next pass does with keys typed ahead.
     enum class After { kClearTypeahead, kKeepTypeahead };
@@ -57,6 +58,7 @@ class MainMenu {
     int select();
 
   private:
+    ScreenKeys<Mode> key_table();
     std::string help_file(std::string_view name) const;
     void blank_status();
     // Writes `question` on row 23 in the status colour, optionally sounds the
@@ -68,6 +70,12 @@ class MainMenu {
     void missing_file(int col, std::string_view text);
 
     Runtime& rt_;
+    int FST_CHOICE = 1;  // top row of the current option's frame: 1, 3, ..., 13
+    int CHOICE = 0;      // the option chosen by the key just read, 0 while none
+    long FIRST_REC = 0;
+    bool HLP_READ = false;
+    std::string OPENSCREEN;
+    ScreenKeys<Mode> keys_;
 };
 
 // The seven options in the order of the menu.

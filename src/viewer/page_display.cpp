@@ -6,6 +6,7 @@
 #include "platform/console/keys.h"
 #include "platform/tables/number_text.h"
 #include "screen_kit/frames.h"
+#include "screen_kit/screen_keys.h"
 #include "screen_kit/window_effects.h"
 #include "viewer/grab.h"
 #include "viewer/help_viewer.h"
@@ -28,7 +29,13 @@ std::string characters(std::string_view cells) {
 
 class PageDisplay {
   public:
-    explicit PageDisplay(HelpViewer& v) : v_(v), con_(v.rt.con) {}
+    // The page display has one mode; its keys are named on rows 19 and 20,
+    // not by function-key legends.
+    enum class Mode { kPage };
+
+    explicit PageDisplay(HelpViewer& v) : v_(v), con_(v.rt.con), keys_(key_table()) {}
+    PageDisplay(const PageDisplay&) = delete;
+    PageDisplay& operator=(const PageDisplay&) = delete;
 
     std::string run() {
         open_window();
@@ -150,40 +157,50 @@ class PageDisplay {
         v_.go(v_.PG_START);
     }
 
+    // Paging keeps to the topic entries of the index, however the numbers
+    // stored in them read.
+    void page_up() {
+        if (v_.PG <= 1 || !v_.is_entry(v_.THISPAGE - 1))
+            notice("Start of help text - press <Alt-F1> to display the Help topic index",
+                   "or press <Esc> to leave Help.");
+        else
+            v_.take_entry(v_.THISPAGE - 1);
+    }
+
+    void page_down() {
+        if (v_.PG == v_.rt.index.NO_PAGES || !v_.is_entry(v_.THISPAGE + 1))
+            notice("End of help text - press <Alt-F1> to display the Help topic index",
+                   "or press <Esc> to leave Help.");
+        else
+            v_.take_entry(v_.THISPAGE + 1);
+    }
+
+    // Up, Down and Alt-0 stay in the key loop; the others leave it, to draw
+    // another topic or to hand back to GETHELPMU.
+    ScreenKeys<Mode> key_table() {
+        const Mode m = Mode::kPage;
+        auto leaving = [this](void (PageDisplay::*f)()) {
+            return [this, f] {
+                if (f != nullptr) (this->*f)();
+                leaves_loop_ = true;
+            };
+        };
+        return ScreenKeys<Mode>({
+            {m, key::kUp, [this] { line_up(); }},
+            {m, key::kDown, [this] { line_down(); }},
+            {m, key::kPgUp, leaving(&PageDisplay::page_up)},
+            {m, key::kPgDn, leaving(&PageDisplay::page_down)},
+            {m, key::kAlt0, [this] { run_capture(v_.rt); }},
+            {m, key::kEsc, leaving(nullptr)},
+            {m, key::kAltF1, leaving(nullptr)},
+        });
+    }
+
     // Returns true when the key leaves the key loop.
     bool act(int k) {
-        switch (k) {
-            case key::kUp:
-                line_up();
-                return false;
-            case key::kDown:
-                line_down();
-                return false;
-            case key::kPgUp:
-                // Paging keeps to the topic entries of the index, however the
-                // numbers stored in them read.
-                if (v_.PG <= 1 || !v_.is_entry(v_.THISPAGE - 1))
-                    notice("Start of help text - press <Alt-F1> to display the Help topic index",
-                           "or press <Esc> to leave Help.");
-                else
-                    v_.take_entry(v_.THISPAGE - 1);
-                return true;
-            case key::kPgDn:
-                if (v_.PG == v_.rt.index.NO_PAGES || !v_.is_entry(v_.THISPAGE + 1))
-                    notice("End of help text - press <Alt-F1> to display the Help topic index",
-                           "or press <Esc> to leave Help.");
-                else
-                    v_.take_entry(v_.THISPAGE + 1);
-                return true;
-            case key::kAlt0:
-                run_capture(v_.rt);
-                return false;
-            case key::kEsc:
-            case key::kAltF1:
-                return true;
-            default:
-                return false;
-        }
+        leaves_loop_ = false;
+        keys_.act(Mode::kPage, k);
+        return leaves_loop_;
     }
 
     void read_keys() {
@@ -200,6 +217,8 @@ class PageDisplay {
     int KEEP_PAGE = 0;
     int MVMNT = 0;
     long kept_entry_ = -1;
+    bool leaves_loop_ = false;
+    ScreenKeys<Mode> keys_;
 };
 
 }  // namespace
