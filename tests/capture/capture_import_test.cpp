@@ -10,6 +10,7 @@
 #include "platform/console/keys.h"
 #include "platform/console/scripted_backend.h"
 #include "support/files.h"
+#include "support/probe_keys.h"
 #include "support/temp_dir.h"
 #include "support/test_screen.h"
 
@@ -30,7 +31,7 @@ struct ImportRun : testing::TestScreen {
         areas.current().GOTO(7);
     }
 
-    void run(std::initializer_list<int> keys) {
+    void run(const std::vector<int>& keys) {
         backend.keys(keys);
         ImportWindow w;
         BRINGINCAP(rt, w, "");
@@ -97,6 +98,56 @@ TEST(Bringincap, ListOfFifteenAndACaptureWithoutCells) {
     EXPECT_EQ(list.text(18, 19, 10), "Capture 14");
     EXPECT_EQ(list.text(20, 20, 39), "Highlight your selection then press ◄─┘");
     EXPECT_EQ(list.text(21, 20, 39), "else <Del> to delete or <Esc> to abort.");
+}
+
+// The placement of the dummy panel, with no line shown, the row line or the
+// column line: the keys of each act, any other leaves the screen as it was
+// and sounds nothing.
+TEST(Bringincap, InEachPlacementModeOnlyItsOwnKeysAct) {
+    using key::kEsc;
+    const struct {
+        const char* mode;
+        std::vector<int> to;    // after the capture is chosen
+        std::vector<int> done;  // back out of the placement and the list
+        std::vector<int> acting;
+    } modes[] = {
+        {"no line",
+         {},
+         {kEsc, kEsc},
+         {key::kLeft, key::kRight, key::kUp, key::kDown, key::kAltH, key::kAltV, key::kAltE,
+          key::kEnter, kEsc}},
+        {"row line",
+         {key::kAltH},
+         {kEsc, kEsc, kEsc},
+         {key::kUp, key::kDown, key::kAltV, key::kIns, key::kDel, key::kEnter, kEsc}},
+        {"column line",
+         {key::kAltV},
+         {kEsc, kEsc, kEsc},
+         {key::kLeft, key::kRight, key::kAltH, key::kIns, key::kDel, key::kEnter, kEsc}},
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.mode);
+        auto keys = [&](std::vector<int> middle) {
+            std::vector<int> all = {key::kEnter};
+            all.insert(all.end(), m.to.begin(), m.to.end());
+            all.insert(all.end(), middle.begin(), middle.end());
+            all.insert(all.end(), m.done.begin(), m.done.end());
+            return all;
+        };
+        ImportRun plain;
+        testing::write_file(plain.dir / "CAPTURES.DBF",
+                            testing::captures_dbf({testing::dummy_panel_bytes()}));
+        plain.run(keys({}));
+        for (int k : testing::probe_keys_except(m.acting)) {
+            ImportRun r;
+            testing::write_file(r.dir / "CAPTURES.DBF",
+                                testing::captures_dbf({testing::dummy_panel_bytes()}));
+            r.run(keys({k}));
+            EXPECT_TRUE(testing::one_repeat_more(plain.backend.frames, r.backend.frames))
+                << "key " << k;
+            EXPECT_EQ(r.backend.tones, plain.backend.tones) << "key " << k;
+        }
+    }
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "capture/cell_editor.h"
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
 #include "platform/console/scripted_backend.h"
+#include "support/probe_keys.h"
 
 namespace tipsmith {
 namespace {
@@ -157,7 +159,7 @@ struct EditorScreen {
     Console con{backend};
     Panel p = lettered(3, 5);  // rows 0 to 2, columns 1 to 5; the cursor starts on row 1, column 3
 
-    void run(std::initializer_list<int> keys) {
+    void run(const std::vector<int>& keys) {
         con.RESTSCREEN(p.BT, p.BL, p.BB, p.BR, p.BINFILE());
         backend.keys(keys);
         GETNEWCHAR(con, p);
@@ -165,6 +167,20 @@ struct EditorScreen {
     }
     std::string row_chars(int r) { return chars(p.BH_SAVE[r]); }
 };
+
+// The arrows, the attribute keys, F6 and Esc act as the cell editor's own;
+// every other key types its character over the cursor cell.
+TEST(Getnewchar, TheKeysOfItsTableActAndAnyOtherTypes) {
+    const std::vector<int> acting = {key::kLeft, key::kRight, key::kUp,   key::kDown, '4',      '6',
+                                     '8',        '2',         key::kAltF, key::F(6),  key::kEsc};
+    for (int k : testing::probe_keys()) {
+        if (k == key::kEsc) continue;
+        EditorScreen s;
+        s.run({k, key::kEsc});
+        const bool own = std::find(acting.begin(), acting.end(), k) != acting.end();
+        EXPECT_EQ(s.row_chars(1)[2], own ? 'c' : static_cast<char>(k & 0xFF)) << "key " << k;
+    }
+}
 
 TEST(Getnewchar, TypingReplacesAndMovesRightUpToTheEdge) {
     EditorScreen s;

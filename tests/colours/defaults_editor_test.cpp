@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/tables/work_areas.h"
 #include "support/byte_strings.h"
 #include "support/files.h"
+#include "support/probe_keys.h"
 #include "support/recording_backend.h"
 #include "support/temp_dir.h"
 
@@ -247,6 +249,42 @@ TEST_F(Defaults, APaletteThatCannotBeWrittenIsReportedAndStaysUnsaved) {
     EXPECT_EQ(at_key(8).text(13, 30, 19), "EXIT WITHOUT SAVING");
     EXPECT_EQ(rt.display.DEF_ATTR, 126);
     EXPECT_EQ(backend.tones.back(), (ToneRecord{100, 1}));
+}
+
+// The option panel and the grid each act on their own keys only: any other
+// key leaves the screen as it was and sounds nothing.
+TEST_F(Defaults, InEachPartOnlyTheKeysOfItsTableAct) {
+    using Mode = DefaultsEditor::Mode;
+    const struct {
+        Mode mode;
+        std::vector<int> to;  // from the entry
+        std::vector<int> acting;
+    } parts[] = {
+        {Mode::kOptions, {}, {key::kDown, key::kUp, kF3, key::kCtrlF2, key::kF1, key::kEsc}},
+        {Mode::kGrid,
+         {kF3},
+         {key::kRight, key::kLeft, key::kDown, key::kUp, kF2, kF3, key::kEsc, key::kF1}},
+    };
+    const DefaultsEditor editor(rt);
+    for (const auto& part : parts) {
+        for (int k : testing::probe_keys())
+            EXPECT_EQ(editor.keys().find(part.mode, k) != nullptr,
+                      std::find(part.acting.begin(), part.acting.end(), k) != part.acting.end())
+                << "key " << k;
+        std::vector<int> keys = part.to;
+        keys.push_back(key::kEsc);
+        run(keys);
+        const std::vector<Screen> without = backend.frames;
+        for (int k : testing::probe_keys_except(part.acting)) {
+            backend.frames.clear();
+            keys = part.to;
+            keys.insert(keys.end(), {k, key::kEsc});
+            run(keys);
+            EXPECT_TRUE(testing::one_repeat_more(without, backend.frames)) << "key " << k;
+        }
+        backend.frames.clear();
+    }
+    EXPECT_TRUE(backend.tones.empty());
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/console/keys.h"
 #include "shell/hlputil.h"
 #include "shell_fixture.h"
+#include "support/probe_keys.h"
 #include "support/screen_picture.h"
 
 namespace tipsmith {
@@ -69,6 +72,27 @@ TEST_F(Menu, FirstScreenShowsOptionOneWithItsExplanation) {
     EXPECT_EQ(current(s), 1);
     for (int k = 2; k <= 7; ++k)
         EXPECT_EQ(attrs(s, 2 * k, 62, 16), std::vector<int>(16, 0x4F)) << k;
+}
+
+// Up, Down, Enter and "Q" act; any other key leaves the menu as it was and
+// sounds nothing.
+TEST_F(Menu, OnlyTheKeysOfItsTableAct) {
+    const std::vector<int> acting = {kDown, kUp, kEnter, 'Q', 'q'};
+    const MainMenu menu(rt, false);
+    for (int k : testing::probe_keys())
+        EXPECT_EQ(menu.keys().find(MainMenu::Mode::kMenu, k) != nullptr,
+                  std::find(acting.begin(), acting.end(), k) != acting.end())
+            << "key " << k;
+    run({'q'});
+    const std::vector<Screen> without = backend.frames;
+    const std::vector<ToneRecord> tones = backend.tones;
+    for (int k : testing::probe_keys_except(acting)) {
+        backend.frames.clear();
+        backend.tones.clear();
+        run({k, 'q'});
+        EXPECT_TRUE(testing::one_repeat_more(without, backend.frames)) << "key " << k;
+        EXPECT_EQ(backend.tones, tones) << "key " << k;
+    }
 }
 
 TEST_F(Menu, UpAndDownMoveAndWrap) {

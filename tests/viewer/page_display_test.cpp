@@ -1,4 +1,5 @@
 #include "platform/console/keys.h"
+#include "support/probe_keys.h"
 #include "viewer/help_viewer.h"
 #include "viewer/topic_index.h"
 #include "viewer_fixture.h"
@@ -84,6 +85,39 @@ TEST_F(PageDisplayTest, WindowLayoutAndColours) {
         EXPECT_EQ(s.at(r, c).attr, 8) << r << "," << c;
     EXPECT_EQ(s.at(22, 3).attr, 7);
     EXPECT_EQ(s.at(3, 78).attr, 7);
+}
+
+// On a long topic, in the middle of its text and of the topics: Up, Down,
+// PgUp, PgDn, Alt-0, Esc and Alt-F1 act; any other key leaves the page as it
+// was and sounds nothing.
+TEST_F(PageDisplayTest, OnlyThePageKeysAct) {
+    std::vector<testing::TopicSpec> topics = numbered_topics(1, 2);
+    for (const testing::TopicSpec& t : lettered(13)) topics.push_back(t);
+    for (const testing::TopicSpec& t : numbered_topics(1, 2)) topics.push_back(t);
+    load(topics);
+    rt.HLP_VAR = "long";
+    const std::vector<int> acting = {key::kUp,   key::kDown, key::kPgUp, key::kPgDn,
+                                     key::kAlt0, key::kEsc,  key::kAltF1};
+    press_f1({key::kDown, key::kEsc});
+    const std::vector<Screen> without = backend.frames;
+    const std::vector<ToneRecord> tones = backend.tones;
+    for (int k : testing::probe_keys_except(acting)) {
+        backend.tones.clear();
+        press_f1({key::kDown, k, key::kEsc});
+        EXPECT_TRUE(testing::one_repeat_more(without, backend.frames)) << "key " << k;
+        EXPECT_EQ(backend.tones, tones) << "key " << k;
+    }
+    // Each of them but Alt-0 (the screen grab's own) acts there: the screen
+    // changes, a tone sounds, or help ends.
+    for (int k : {key::kUp, key::kDown, key::kPgUp, key::kPgDn, key::kEsc, key::kAltF1}) {
+        backend.tones.clear();
+        std::vector<int> keys = {key::kDown, k};
+        if (k != key::kEsc) keys.push_back(key::kEsc);
+        press_f1(keys);
+        const bool ended = shot_count() < 3;
+        const bool changed = !ended && shot(2).cells != shot(1).cells;
+        EXPECT_TRUE(ended || changed || !backend.tones.empty()) << "key " << k;
+    }
 }
 
 TEST_F(PageDisplayTest, ScrollingALongTopicOneLineAtATime) {
