@@ -163,7 +163,7 @@ void ScrollStep(benchmark::State& state) {
         con.INKEY(0);
         HelpViewer v(rt, colours, 1, false);
         v.run();
-        return v.records_read;
+        return v.records_read();
     };
     const long opening = run(0);
     long records = 0;

@@ -36,13 +36,16 @@ class ManualPages {
     static constexpr int kBodyLines = 50;  // body lines on a page
 
     ManualPages(Console& con, const CoverDetails& cover);
+    ManualPages(const ManualPages&) = delete;
+    ManualPages& operator=(const ManualPages&) = delete;
 
     // Prints the whole manual from the help table open in the current work
     // area (fields TEXT and PRINTCODES). Printer failures propagate as
     // SystemError (Print) from the console.
     void print(Table& help, std::string_view HEAD_TAG);
 
-    // The topic table and the page state, as they stand after printing.
+  private:
+    // The topic table and the page state while printing.
     int NO_TOPICS = 0;
     std::vector<std::string> TOPIC;  // titles, 35 characters untrimmed
     std::vector<long> TOPIC_PAGE;    // first page of each topic
@@ -57,7 +60,6 @@ class ManualPages {
     int TOPIC_LEN = 0, TOPIC_STRT = 0;
     int TITLE_LEN = 0, TITLE_STRT = 0;
 
-  private:
     void topic_pages(Table& help, std::string_view title);
     void page_header(std::string_view title);
     void page_footer();

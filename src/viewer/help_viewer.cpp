@@ -21,12 +21,12 @@ HelpViewer::HelpViewer(Runtime& rt_, const HelpColours& c, double help_wait, boo
       HELP_DEMO(help_demo) {}
 
 void HelpViewer::go(long rec) {
-    ++records_read;
+    ++records_read_;
     help_->GOTO(rec);
 }
 
 void HelpViewer::skip() {
-    ++records_read;
+    ++records_read_;
     help_->SKIP(1);
 }
 

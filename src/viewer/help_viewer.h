@@ -2,8 +2,8 @@
 // One run of the help viewer, from GETHELPMU's entry to its return: the
 // colours it was given, the caller's state it gives back, and the topic
 // being shown. The page display (SHOWHELP) and the topic menu read and
-// change these members; their names are the ones the viewer's procedures
-// share.
+// change these members, which are the viewer's own; their names are the
+// ones the viewer's procedures share.
 #include <string>
 #include <string_view>
 
@@ -53,6 +53,13 @@ class HelpViewer {
     bool is_entry(long rec) const;
     bool is_heading(std::string_view text) const;
 
+    // Records read through go() and skip() so far.
+    long records_read() const { return records_read_; }
+
+  private:
+    // SHOWHELP's screen: the page window and its key loop.
+    class PageDisplay;
+
     Runtime& rt;
     std::string INDEX_BORD;
     std::string INDEX_HEAD;
@@ -79,9 +86,8 @@ class HelpViewer {
     bool CAN_DELETE = false;
     long SAVE_REC = 0;
 
-    long records_read = 0;
+    long records_read_ = 0;
 
-  private:
     void give_back();
     int context_topic();
     int editor_topic();

@@ -27,7 +27,9 @@ std::string characters(std::string_view cells) {
     return out;
 }
 
-class PageDisplay {
+}  // namespace
+
+class HelpViewer::PageDisplay {
   public:
     // The page display has one mode; its keys are named on rows 19 and 20,
     // not by function-key legends.
@@ -220,8 +222,6 @@ class PageDisplay {
     bool leaves_loop_ = false;
     ScreenKeys<Mode> keys_;
 };
-
-}  // namespace
 
 std::string HelpViewer::SHOWHELP() {
     ProcScope proc(rt, "SHOWHELP");

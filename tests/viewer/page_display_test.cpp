@@ -152,7 +152,7 @@ TEST_F(PageDisplayTest, AScrollStepReadsOneRecord) {
         con.INKEY(0);  // the help key that calls the viewer
         HelpViewer v(rt, {"B/W", "GR+/RB", "W+/W,W+/GR", "W+/BG", "GR+/W", 7}, 1, false);
         v.run();
-        return v.records_read;
+        return v.records_read();
     };
     // A beep at the end reads one record too: the one that is not there.
     const long opened = records_for({});
