@@ -1,6 +1,7 @@
 #include "viewer/grab.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/console/console.h"
 #include "platform/console/field_editor.h"
@@ -9,6 +10,7 @@
 #include "screen_kit/colour_pair.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/saved_rect.h"
+#include "screen_kit/screen_keys.h"
 #include "screen_kit/window_effects.h"
 #include "viewer/capture_table.h"
 
@@ -188,21 +190,30 @@ bool G_DI(Runtime& rt) {
     const std::string colours = con.SETCOLOR(kFrameColour.pick(rt));
     GrabFrame frame(con);
     bool stored = false;
-    for (;;) {
-        const int k = con.INKEY(0);
-        if (k == key::kEsc) break;
-        if (k == key::kEnter) {
-            if (!frame.encloses()) {
-                con.TONE(100, 1);  // nothing inside the frame to store
-                continue;
-            }
-            // G_WF draws in its own colours and gives these back.
-            G_WF(rt, frame.T + 1, frame.L + 1, frame.B - 1, frame.R - 1);
-            stored = true;
-            break;
-        }
-        frame.move(k);
-    }
+    bool done = false;
+    // One mode: Esc leaves, Enter stores what the frame encloses, the move
+    // keys move an edge; other keys are ignored.
+    enum class Mode { kFrame };
+    const Mode m = Mode::kFrame;
+    std::vector<ScreenKeys<Mode>::Row> rows = {
+        {m, key::kEsc, [&done] { done = true; }},
+        {m, key::kEnter,
+         [&] {
+             if (!frame.encloses()) {
+                 con.TONE(100, 1);  // nothing inside the frame to store
+                 return;
+             }
+             // G_WF draws in its own colours and gives these back.
+             G_WF(rt, frame.inner_top(), frame.inner_left(), frame.inner_bottom(),
+                  frame.inner_right());
+             stored = done = true;
+         }},
+    };
+    for (int k :
+         {key::kRight, key::kLeft, key::kDown, key::kUp, int{'6'}, int{'4'}, int{'2'}, int{'8'}})
+        rows.push_back({m, k, [&frame, k] { frame.move(k); }});
+    const ScreenKeys<Mode> keys(std::move(rows));
+    while (!done) keys.act(m, con.INKEY(0));
     con.SETCOLOR(colours);
     return stored;
 }

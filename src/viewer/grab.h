@@ -49,10 +49,22 @@ class GrabFrame {
     // Whether the frame encloses at least one cell.
     bool encloses() const { return B - T > 1 && R - L > 1; }
 
+    // The edges and the cells under them, for tests to read.
+    struct View {
+        const int &T, &L, &B, &R;
+        const std::string &T_S, &L_S, &B_S, &R_S;
+    };
+    View view() const { return {T, L, B, R, T_S, L_S, B_S, R_S}; }
+    // The cells inside the frame, as T, L, B, R.
+    int inner_top() const { return T + 1; }
+    int inner_left() const { return L + 1; }
+    int inner_bottom() const { return B - 1; }
+    int inner_right() const { return R - 1; }
+
+  private:
     int T = 0, L = 0, B = 24, R = 79;
     std::string T_S, L_S, B_S, R_S;
 
-  private:
     void move_column(int& edge, std::string& saved, int to);
     void move_row(int& edge, std::string& saved, int to);
     void put(int row, int col, char ch);

@@ -5,6 +5,7 @@
 
 #include "platform/console/keys.h"
 #include "platform/tables/work_areas.h"
+#include "support/probe_keys.h"
 #include "viewer/capture_table.h"
 #include "viewer/grab.h"
 #include "viewer_fixture.h"
@@ -94,13 +95,14 @@ TEST_F(GrabTest, FrameMovesKeepTheRealCellsUnderEveryEdge) {
         con.screen() = original;
         GrabFrame f(con);
         for (int k : c.keys) f.move(k);
-        EXPECT_EQ(std::vector<int>({f.T, f.L, f.B, f.R}), std::vector<int>({c.T, c.L, c.B, c.R}));
+        const GrabFrame::View v = f.view();
+        EXPECT_EQ(std::vector<int>({v.T, v.L, v.B, v.R}), std::vector<int>({c.T, c.L, c.B, c.R}));
         // Every cell on an edge shows a frame character, every other cell
         // its own contents; the saved rows and columns hold the real cells.
         for (int r = 0; r < kRows; ++r)
             for (int col = 0; col < kCols; ++col) {
-                const bool horizontal = (r == f.T || r == f.B) && col >= f.L && col <= f.R;
-                const bool vertical = (col == f.L || col == f.R) && r >= f.T && r <= f.B;
+                const bool horizontal = (r == v.T || r == v.B) && col >= v.L && col <= v.R;
+                const bool vertical = (col == v.L || col == v.R) && r >= v.T && r <= v.B;
                 const Cell got = con.screen().at(r, col);
                 if (horizontal || vertical) {
                     EXPECT_TRUE(got.ch == '-' || got.ch == '|') << r << "," << col;
@@ -115,17 +117,17 @@ TEST_F(GrabTest, FrameMovesKeepTheRealCellsUnderEveryEdge) {
                     ASSERT_EQ(got, original.at(r, col)) << r << "," << col;
                 }
             }
-        if (f.T >= 0) {
-            EXPECT_EQ(f.T_S, region(original, f.T, 0, f.T, 79));
+        if (v.T >= 0) {
+            EXPECT_EQ(v.T_S, region(original, v.T, 0, v.T, 79));
         }
-        if (f.B <= 24) {
-            EXPECT_EQ(f.B_S, region(original, f.B, 0, f.B, 79));
+        if (v.B <= 24) {
+            EXPECT_EQ(v.B_S, region(original, v.B, 0, v.B, 79));
         }
-        if (f.L >= 0) {
-            EXPECT_EQ(f.L_S, region(original, 0, f.L, 24, f.L));
+        if (v.L >= 0) {
+            EXPECT_EQ(v.L_S, region(original, 0, v.L, 24, v.L));
         }
-        if (f.R <= 79) {
-            EXPECT_EQ(f.R_S, region(original, 0, f.R, 24, f.R));
+        if (v.R <= 79) {
+            EXPECT_EQ(v.R_S, region(original, 0, v.R, 24, v.R));
         }
     }
 }
@@ -162,6 +164,30 @@ TEST_F(GrabTest, EnterStoresTheCellsInsideTheFrameAsTheyWere) {
         EXPECT_EQ(got.WIDTH, R - L + 1);
         EXPECT_EQ(got.IMAGE, region(original, T, L, B, R));
     }
+}
+
+// In the frame, the arrows and 6, 4, 2, 8 move an edge, Enter stores and
+// Esc leaves; any other key leaves the screen as it was and sounds nothing.
+TEST_F(GrabTest, InTheFrameOnlyItsOwnKeysAct) {
+    const std::vector<int> acting = {key::kRight, key::kLeft, key::kDown, key::kUp,    '6',
+                                     '4',         '2',        '8',        key::kEnter, key::kEsc};
+    auto frames_with = [&](std::vector<int> middle) {
+        con.screen() = original;
+        backend.frames.clear();
+        backend.tones.clear();
+        backend.keys({key::kEnter});  // define part
+        backend.keys(middle);
+        backend.keys({key::kEsc});
+        GRABSCREEN(rt);
+        EXPECT_EQ(backend.pending(), 0u);
+        return backend.frames;
+    };
+    const std::vector<Screen> without = frames_with({});
+    for (int k : testing::probe_keys_except(acting)) {
+        EXPECT_TRUE(testing::one_repeat_more(without, frames_with({k}))) << "key " << k;
+        EXPECT_TRUE(backend.tones.empty()) << "key " << k;
+    }
+    EXPECT_FALSE(fs::exists("CAPTURES.DBF"));
 }
 
 TEST_F(GrabTest, WholeDisplayAndTheWaysOutThatStoreNothing) {
