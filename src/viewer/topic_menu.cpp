@@ -6,6 +6,7 @@
 #include "platform/console/pick_list.h"
 #include "platform/tables/work_areas.h"
 #include "screen_kit/frames.h"
+#include "screen_kit/screen_keys.h"
 #include "screen_kit/window_effects.h"
 #include "viewer/capture_table.h"
 #include "viewer/grab.h"
@@ -35,21 +36,27 @@ PickAction HLP(Runtime& rt, PickMode mode, int item, const HlpList& list) {
         rt.con.TONE(100, 1);
         return PickAction::kGoOn;
     }
+    // One mode, the list's; a letter with no row of its own moves to the
+    // next item it begins, other keys are the pick list's or ignored.
+    enum class Mode { kList };
+    const Mode m = Mode::kList;
+    PickAction action = PickAction::kGoOn;
+    const ScreenKeys<Mode> keys({
+        {m, key::kDel,
+         [&] {
+             if (delete_listed_capture(rt, item, list)) action = PickAction::kAbort;
+         }},
+        {m, key::kAlt0,
+         [&] {
+             if (current_alias(rt.areas) != captures::kAlias) run_capture(rt);
+         }},
+        {m, key::kEnter, [&] { action = PickAction::kSelect; }},
+        {m, key::kEsc, [&] { action = PickAction::kAbort; }},
+    });
     const int k = rt.con.LASTKEY();
-    switch (k) {
-        case key::kDel:
-            return delete_listed_capture(rt, item, list) ? PickAction::kAbort : PickAction::kGoOn;
-        case key::kAlt0:
-            if (current_alias(rt.areas) != captures::kAlias) run_capture(rt);
-            return PickAction::kGoOn;
-        case key::kEnter:
-            return PickAction::kSelect;
-        case key::kEsc:
-            return PickAction::kAbort;
-        default:
-            if ((k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z')) return PickAction::kLetter;
-            return PickAction::kGoOn;
-    }
+    if (!keys.act(m, k) && ((k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z')))
+        action = PickAction::kLetter;
+    return action;
 }
 
 int HelpViewer::topic_menu() {

@@ -2,6 +2,7 @@
 
 #include "platform/console/keys.h"
 #include "platform/console/pick_list.h"
+#include "support/probe_keys.h"
 #include "viewer_fixture.h"
 
 namespace tipsmith {
@@ -105,6 +106,25 @@ TEST_F(TopicMenuTest, LetterJumpWrapsAndEnterOpensTheTopic) {
     const int want[] = {5, 8, 8, 5, 8, 9, 6};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(highlighted_row(shot(i)), want[i]) << "shot " << i;
     EXPECT_EQ(text_at(shot(7), 4, 4, 9), "banana   ");
+}
+
+// The list's own keys (the cursor keys, letters) and the menu's table (Del,
+// Alt-0, Enter, Esc) act; any other key leaves the menu as it was and sounds
+// nothing.
+TEST_F(TopicMenuTest, OnlyTheListsKeysAndTheMenusTableAct) {
+    load(numbered_topics(5));
+    std::vector<int> acting = {key::kUp,   key::kDown, key::kPgUp,     key::kPgDn,
+                               key::kHome, key::kEnd,  key::kCtrlPgUp, key::kCtrlPgDn,
+                               key::kDel,  key::kAlt0, key::kEnter,    key::kEsc};
+    for (int c = 'a'; c <= 'z'; ++c) acting.insert(acting.end(), {c, c - 'a' + 'A'});
+    press_f1({key::kDown, key::kEsc});
+    const std::vector<Screen> without = backend.frames;
+    for (int k : testing::probe_keys_except(acting)) {
+        backend.tones.clear();
+        press_f1({key::kDown, k, key::kEsc});
+        EXPECT_TRUE(testing::one_repeat_more(without, backend.frames)) << "key " << k;
+        EXPECT_TRUE(backend.tones.empty()) << "key " << k;
+    }
 }
 
 TEST_F(TopicMenuTest, EndsBeepHomeAndEndDoNothing) {
