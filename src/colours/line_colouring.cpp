@@ -53,7 +53,7 @@ void ColourEditor::take_colour() {
     const int a = selected();
     if (a == 0 || a == 17 || a == 119) {
         rt_.con.TONE(300, 4);
-        tipsmith::FLASH(rt_, "Invalid colour");
+        FLASH(rt_, "Invalid colour");
         return;
     }
     draw_selection_frame(rt_.con, frame, kFrameSteady);
