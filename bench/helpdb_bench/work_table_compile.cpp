@@ -3,7 +3,7 @@
 // against.
 #include <iostream>
 
-#include "helpdb/help_dat.h"
+#include "help_database/help_dat.h"
 #include "palette/palette.h"
 #include "platform/console/console.h"
 #include "platform/console/scripted_backend.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "help_database/cell_ops.h"
+
 namespace tipsmith {
 
 namespace {
@@ -10,7 +12,7 @@ constexpr int kLastRow = 24;
 constexpr int kLastCol = 79;
 
 std::string blanked(std::string row) {
-    for (std::size_t i = 0; i < row.size(); i += 2) row[i] = ' ';
+    blank_characters(row);
     return row;
 }
 

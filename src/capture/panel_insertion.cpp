@@ -3,30 +3,18 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "helpdb/help_dat.h"
+#include "help_database/cell_ops.h"
+#include "help_database/help_dat.h"
+#include "help_database/help_record.h"
 #include "platform/tables/number_text.h"
 #include "platform/tables/table.h"
-#include "viewer/index_record.h"
+#include "help_database/index_record.h"
 
 namespace tipsmith {
 
 namespace {
 
 constexpr int kCells = kHelpTextField / 2;
-
-// Where one index number stands: the record (from 0) and the character (from 1).
-struct Slot {
-    std::size_t rec;
-    int pos;
-};
-
-// The k-th number of the page list (from 0): 17 in characters 9 to 76 of
-// record 1, then 19 to a record in characters 1 to 76.
-Slot page_slot(int k) {
-    if (k < 17) return {0, 9 + 4 * k};
-    k -= 17;
-    return {1 + static_cast<std::size_t>(k / 19), 1 + 4 * (k % 19)};
-}
 
 struct Counts {
     int NO_PAGES;
@@ -35,9 +23,9 @@ struct Counts {
 };
 
 Counts counts(std::string_view first) {
-    Counts c{index_number(first, 1, 4), index_number(first, 5, 4), 0};
-    c.ST_REC = c.NO_PAGES < 0 ? 0 : (c.NO_PAGES + 2) / 19 + 1;
-    return c;
+    const IndexCounts read = read_index_counts(first);
+    const int ST_REC = read.NO_PAGES < 0 ? 0 : static_cast<int>(page_list_length(read.NO_PAGES));
+    return {read.NO_PAGES, read.NO_TOPICS, ST_REC};
 }
 
 void put_number(std::string& text, int pos, long n) {
@@ -48,9 +36,8 @@ void put_number(std::string& text, int pos, long n) {
 }  // namespace
 
 std::vector<std::string> panel_lines(const PanelInsertion& p, std::uint8_t DEF_ATTR) {
-    const std::string blank{' ', static_cast<char>(DEF_ATTR)};
-    std::string blank_line;
-    for (int i = 0; i < kCells; ++i) blank_line += blank;
+    const std::string blank = blank_cells(1, static_cast<char>(DEF_ATTR));
+    const std::string blank_line = blank_cells(kCells, static_cast<char>(DEF_ATTR));
 
     std::vector<std::string> lines(static_cast<std::size_t>(std::max(0, p.TMARG)), blank_line);
     const std::size_t lead = static_cast<std::size_t>(std::max(0, p.LMARG - 1));
@@ -83,9 +70,10 @@ InsertionResult renumber_index(std::vector<std::string>& index, long SAVE_REC, l
     };
 
     for (int k = 0; k < c.NO_PAGES; ++k) {
-        Slot s = page_slot(k);
-        if (s.rec >= static_cast<std::size_t>(c.ST_REC)) break;
-        if (index_number(out[s.rec], s.pos, 4) >= SAVE_REC) grow(out[s.rec], s.pos, TOT_DEPTH);
+        const PageSlot s = page_slot(k);
+        if (s.record >= static_cast<std::size_t>(c.ST_REC)) break;
+        if (index_number(out[s.record], s.pos, 4) >= SAVE_REC)
+            grow(out[s.record], s.pos, TOT_DEPTH);
     }
 
     auto entry = [&](int i) -> std::string& { return out[static_cast<std::size_t>(c.ST_REC + i)]; };
@@ -112,17 +100,17 @@ InsertionResult insert_panel(Table& help, const PanelInsertion& p, std::uint8_t 
     const long last = help.LASTREC();
     const long SAVE_REC = std::clamp<long>(p.HOLD_REC + std::max(0, p.TMARG), 1, last + 1);
     const InsertionResult damaged{"The help index is damaged: nothing inserted", SAVE_REC};
-    const int text = help.field_index("TEXT");
-    if (text < 0 || last < 1) return damaged;
+    const HelpFields fields(help);
+    if (!fields.has_text() || last < 1) return damaged;
 
     help.GOTO(1);
-    const Counts c = counts(help.field_view(text));
+    const Counts c = counts(fields.current(help).text);
     const long n_index = std::min<long>(last, std::max(0, c.ST_REC) + std::max(0, c.NO_TOPICS));
     if (SAVE_REC <= n_index) return damaged;
     std::vector<std::string> index;
     for (long r = 1; r <= n_index; ++r) {
         help.GOTO(r);
-        index.emplace_back(help.field_view(text));
+        index.emplace_back(fields.current(help).text);
     }
     const std::vector<std::string> lines = panel_lines(p, DEF_ATTR);
     InsertionResult result = renumber_index(index, SAVE_REC, static_cast<long>(lines.size()));
@@ -131,9 +119,8 @@ InsertionResult insert_panel(Table& help, const PanelInsertion& p, std::uint8_t 
         return result;
     }
 
-    const RecordField& tf = help.fields()[static_cast<std::size_t>(text)];
-    const auto text_at = static_cast<std::size_t>(tf.offset);
-    const auto text_len = static_cast<std::size_t>(tf.len);
+    const auto text_at = static_cast<std::size_t>(fields.text_offset());
+    const auto text_len = static_cast<std::size_t>(fields.text_length());
     help.rebuild([&](DbfFile& old, DbfFile& into) {
         for (long r = 1; r < SAVE_REC; ++r) {
             std::string_view rec = old.read(static_cast<std::uint32_t>(r));

@@ -189,7 +189,7 @@ bool ColourEditor::to_top() {
 }
 
 bool ColourEditor::is_heading() const {
-    return lines.begins_with(rt_.display.HEAD_TAG);
+    return lines.is_heading(rt_.display.HEAD_TAG);
 }
 
 std::string ColourEditor::working_line() const {

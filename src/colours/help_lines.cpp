@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "help_database/cell_ops.h"
+#include "help_database/heading_rule.h"
 #include "platform/tables/work_areas.h"
 
 namespace tipsmith {
@@ -10,9 +12,18 @@ Table* HelpLines::table() const {
     return rt_.areas.table("HELP");
 }
 
+const HelpFields& HelpLines::fields(const Table& t) const {
+    // Found again only when the viewer has given the editor another table.
+    if (&t != fields_of_) {
+        fields_ = HelpFields(t);
+        fields_of_ = &t;
+    }
+    return fields_;
+}
+
 bool HelpLines::open() const {
     const Table* t = table();
-    return t != nullptr && t->field_index("TEXT") >= 0;
+    return t != nullptr && fields(*t).has_text();
 }
 
 long HelpLines::recno() const {
@@ -55,28 +66,23 @@ void HelpLines::skip(long n) {
 std::string_view HelpLines::text() const {
     const Table* t = table();
     if (t == nullptr || t->eof()) return {};
-    const int i = t->field_index("TEXT");
-    return i < 0 ? std::string_view{} : t->field_view(i);
+    return fields(*t).current(*t).text;
 }
 
 std::string HelpLines::cells(std::uint8_t pad_attr) const {
     std::string out(text().substr(0, kBytes));
     if (out.size() % 2 != 0) out += static_cast<char>(pad_attr);
-    while (out.size() < kBytes) {
-        out += ' ';
-        out += static_cast<char>(pad_attr);
-    }
-    return out;
+    return out + blank_cells(kCells - static_cast<int>(out.size() / 2), static_cast<char>(pad_attr));
 }
 
-bool HelpLines::begins_with(std::string_view tag) const {
-    return !tag.empty() && text().starts_with(tag);
+bool HelpLines::is_heading(std::string_view HEAD_TAG) const {
+    return tipsmith::is_heading(text(), HEAD_TAG);
 }
 
 void HelpLines::write_cells(std::string_view cells) {
     Table* t = table();
     if (t == nullptr || t->eof()) return;
-    const int i = t->field_index("TEXT");
+    const int i = fields(*t).text_index();
     if (i < 0) return;
     // Only the line's own bytes change: a field wider than a line keeps the
     // rest, a narrower one takes what fits.
@@ -92,9 +98,9 @@ long open_help_lines(Runtime& rt) {
     areas.select_free();
     areas.USE(rt.settings.HPATH + "help.dat");
     Table& help = areas.current();
-    const int text = help.field_index("TEXT");
-    if (text < 0) return 0;
-    help.LOCATE([text](const Table& t) { return t.field_view(text).starts_with('#'); });
+    const HelpFields fields(help);
+    if (!fields.has_text()) return 0;
+    help.LOCATE([&](const Table& t) { return begins_with_hash(fields.current(t).text); });
     return help.RECNO();
 }
 

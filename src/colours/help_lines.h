@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "help_database/help_record.h"
 #include "runtime/runtime.h"
 
 namespace tipsmith {
@@ -37,9 +38,8 @@ class HelpLines {
     // padded with blank cells in `pad_attr`, a longer one cut. Blanks at end
     // of file.
     std::string cells(std::uint8_t pad_attr) const;
-    // Whether the current record's TEXT begins with `tag` (an empty tag
-    // matches nothing).
-    bool begins_with(std::string_view tag) const;
+    // Whether the current record is a topic heading by HEAD_TAG.
+    bool is_heading(std::string_view HEAD_TAG) const;
 
     // Replaces the current record's TEXT and makes the change durable before
     // returning: written, and synced to the disk.
@@ -49,9 +49,12 @@ class HelpLines {
 
   private:
     Table* table() const;
+    const HelpFields& fields(const Table& t) const;
     std::string_view text() const;
 
     Runtime& rt_;
+    mutable HelpFields fields_;
+    mutable const Table* fields_of_ = nullptr;
 };
 
 // Opens HPATH + "help.dat" in a free work area, under the alias HELP, for

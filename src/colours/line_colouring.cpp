@@ -7,6 +7,7 @@
 #include "colours/colour_editor.h"
 #include "colours/colour_grid.h"
 #include "colours/editor_colours.h"
+#include "help_database/cell_ops.h"
 #include "platform/console/field_editor.h"
 #include "platform/console/keys.h"
 #include "screen_kit/saved_rect.h"
@@ -163,7 +164,7 @@ void ColourEditor::repeat_attributes() {
         return;
     }
     std::string to = lines.cells(rt_.display.DEF_ATTR);
-    for (std::size_t i = 1; i < to.size(); i += 2) to[i] = from[i];
+    put_attributes(to, attributes(from));
     lines.write_cells(to);
     const long next = lines.recno();
 
@@ -199,8 +200,7 @@ void ColourEditor::remove_attributes() {
         const int key = con.INKEY(0);
         if (key == 'Y' || key == 'y') {
             std::string plain = text;
-            for (std::size_t i = 1; i < plain.size(); i += 2)
-                plain[i] = static_cast<char>(rt_.display.DEF_ATTR);
+            fill_attributes(plain, static_cast<char>(rt_.display.DEF_ATTR));
             lines.write_cells(plain);
             draw_line(kFirstRow);
         }
@@ -233,8 +233,7 @@ void ColourEditor::edit_line() {
         show_message(EDI_MSG);
         show_status("Editing  ");
         const std::string cells = working_line();
-        std::string text;
-        for (std::size_t i = 0; i < cells.size(); i += 2) text += cells[i];
+        std::string text = characters(cells);
         const std::string before = text;
         con.set_status_display(true);
         con.set_cursor_setting(true);
@@ -242,7 +241,7 @@ void ColourEditor::edit_line() {
         if (text != before) {
             // Each colour stays in its column, whatever moved the characters.
             std::string edited = cells;
-            for (std::size_t i = 0; i < text.size(); ++i) edited[2 * i] = text[i];
+            put_characters(edited, text);
             lines.write_cells(edited);
         }
     }

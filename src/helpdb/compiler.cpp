@@ -1,18 +1,21 @@
 #include "helpdb/compiler.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 #include <vector>
 
-#include "helpdb/help_dat.h"
+#include "help_database/cell_ops.h"
+#include "help_database/heading_rule.h"
+#include "help_database/help_dat.h"
+#include "help_database/index_record.h"
+#include "help_database/retag.h"
 #include "helpdb/help_text_reader.h"
 #include "helpdb/hue_code.h"
 #include "helpdb/scratch_tables.h"
-#include "palette/palette.h"
 #include "platform/tables/beside_file.h"
 #include "platform/tables/dbf_file.h"
 #include "platform/tables/file_names.h"
-#include "platform/tables/number_text.h"
 #include "platform/tables/work_areas.h"
 
 namespace tipsmith {
@@ -21,14 +24,6 @@ namespace {
 
 constexpr int kWorkText = 80;  // the index and line column of the compiler's work table
 constexpr long kProgressStep = 512;
-
-// Columns 2 and 3 hold "$$": the compiler counts and ends topics there.
-bool is_topic_line(std::string_view text) {
-    return text.size() >= 3 && text.substr(1, 2) == "$$";
-}
-bool is_heading_line(std::string_view text) {
-    return text.size() >= 3 && text.substr(0, 3) == "#$$";
-}
 
 std::string rtrim(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -97,11 +92,6 @@ void read_help_text(HelpText& t, std::vector<ReadNotice>& past_72) {
     }
 }
 
-// Records before the topic entries: INT((NO_PAGES + 2) / 19) + 1.
-long page_list_records(long topics) {
-    return (topics + 2) / 19 + 1;
-}
-
 // Why the text cannot be compiled, or "".
 std::string refusal(const HelpText& t) {
     if (t.topic_over_limit_line > 0)
@@ -110,7 +100,7 @@ std::string refusal(const HelpText& t) {
     if (t.long_topic_line > 0)
         return "Topic at HELP.TXT line " + std::to_string(t.long_topic_line) +
                " has over 9999 lines";
-    const long room = page_list_records(t.topics) + t.topics;
+    const long room = page_list_length(t.topics) + t.topics;
     // The page list also holds the record after the last one.
     const long last_number = room + t.lines + (t.topics > 0 ? 1 : 0);
     if (last_number > kIndexNumberLimit) {
@@ -123,18 +113,18 @@ std::string refusal(const HelpText& t) {
 
 // The index records, as the compiler's work table holds them (80 columns).
 std::vector<std::string> index_records(const HelpText& t) {
-    const long room = page_list_records(t.topics) + t.topics;
+    const long room = page_list_length(t.topics) + t.topics;
     const long last_record = room + t.lines;
-    std::string pg_str = STR(t.topics, 4) + STR(t.topics, 4);
     std::vector<std::string> topic;
     topic.reserve(static_cast<std::size_t>(t.topics));
+    std::vector<long> ends;
     long i = 0;
     while (i < t.lines && !is_topic_line(t.line(i).substr(0, kLineCells))) ++i;
     long pg = 0;
     while (i < t.lines) {
         std::string text(t.line(i).substr(0, kLineCells));
         text.resize(kWorkText, ' ');
-        std::string entry = text.substr(3, 35) + STR(room + 1 + i, 4);
+        const long heading = room + 1 + i;
         std::string keys = rtrim(std::string_view(text).substr(38));
         long length = 0;
         ++i;
@@ -143,15 +133,10 @@ std::vector<std::string> index_records(const HelpText& t) {
             ++i;
         }
         ++pg;
-        topic.push_back(entry + STR(pg, 3) + STR(length, 4) + keys);
-        pg_str += STR(i < t.lines ? room + 1 + i : last_record + 1, 4);
+        topic.push_back(topic_entry_text(text.substr(3, 35), heading, pg, length, keys));
+        ends.push_back(i < t.lines ? room + 1 + i : last_record + 1);
     }
-    std::vector<std::string> records;
-    const long y = static_cast<long>(pg_str.size()) / kPageListChars + 1;
-    for (long x = 0; x < y; ++x) {
-        std::size_t from = static_cast<std::size_t>(x) * kPageListChars;
-        records.push_back(from < pg_str.size() ? pg_str.substr(from, kPageListChars) : "");
-    }
+    std::vector<std::string> records = page_list(t.topics, ends);
     for (std::string& entry : topic) records.push_back(std::move(entry));
     for (std::string& r : records) r.resize(kWorkText, ' ');
     return records;
@@ -189,10 +174,8 @@ class HelpDatWriter {
         char* cell = rec_.data() + 1;
         if (std::find(hues, hues + kLineCells, '\0') == hues + kLineCells &&
             std::find(line, line + kLineCells, '\0') == line + kLineCells) {
-            for (int i = 0; i < kLineCells; ++i) {
-                cell[2 * i] = line[i];
-                cell[2 * i + 1] = hues[i];
-            }
+            weave_cells(std::span<char>(cell, kHelpTextField), std::string_view(line, kLineCells),
+                        std::string_view(hues, kLineCells));
         } else {
             for (int i = 0; i < kLineCells && line[i] != '\0'; ++i) {
                 *cell++ = line[i];

@@ -10,8 +10,11 @@
 #include <cerrno>
 #include <string_view>
 
-#include "cells/cell_string.h"
-#include "helpdb/help_dat.h"
+#include "help_database/cell_ops.h"
+#include "help_database/first_heading.h"
+#include "help_database/help_dat.h"
+#include "help_database/help_record.h"
+#include "help_database/index_record.h"
 #include "helpdb/help_text_charset.h"
 #include "helpdb/help_text_reader.h"
 #include "helpdb/hue_code.h"
@@ -146,20 +149,10 @@ bool rest_is_default(const char* hues, int n, int runs, std::uint8_t def_attr) {
     return true;
 }
 
-int required_field(const DbfFile& db, std::string_view name) {
-    int i = db.field_index(name);
-    if (i < 0) {
-        SystemError e(ErrorClass::Undef, "variable not found", "", db.path(), std::string(name));
-        throw e;
-    }
-    return i;
-}
-
 }  // namespace
 
 void check_help_fields(const DbfFile& db) {
-    required_field(db, "TEXT");
-    required_field(db, "PRINTCODES");
+    HelpFields(db).require_both(db);
 }
 
 RewriteResult write_help_text(Runtime& rt, const Progress& progress) {
@@ -172,29 +165,22 @@ RewriteResult write_help_text(Runtime& rt, const Progress& progress) {
 RewriteResult write_help_text(Runtime& rt, DbfFile& db, const Progress& progress) {
     const std::string& hpath = rt.settings.HPATH;
     const bool had_helptemp = FILE(hpath + "helptemp.dbf");
-    const RecordField& text = db.fields()[required_field(db, "TEXT")];
-    const RecordField& codes = db.fields()[required_field(db, "PRINTCODES")];
+    const HelpFields fields(db);
+    fields.require_both(db);
     const bool skip_deleted = rt.areas.deleted_hidden();
-    auto visible = [&](std::string_view rec) { return !(skip_deleted && rec[0] == '*'); };
-    const std::string& tag = rt.display.HEAD_TAG;
     const std::uint8_t def_attr = rt.display.DEF_ATTR;
 
     const long count = db.record_count();
-    long first = 0;
-    for (long r = 1; r <= count && first == 0; ++r) {
-        std::string_view rec = db.read(static_cast<std::uint32_t>(r));
-        if (visible(rec) && rec.substr(text.offset, text.len).substr(0, tag.size()) == tag)
-            first = r;
-    }
+    const long first = first_heading(db, fields, skip_deleted, rt.display.HEAD_TAG);
     const long total = first > 0 ? count - first + 1 : 0;
     RewriteResult result;
     if (first > 1) {
         // Record 1 holds the numbers of pages and topics; the page list and
         // the topic entries come before the lines that precede the first heading.
-        const std::string numbers(db.read(1).substr(text.offset, 8));
+        const std::string numbers(fields.read(db.read(1)).text.substr(0, 8));
         const long pages = std::atol(numbers.substr(0, 4).c_str());
         const long topics = std::atol(numbers.substr(4, 4).c_str());
-        result.left_out = std::max(0L, first - 1 - ((pages + 2) / 19 + 1 + topics));
+        result.left_out = std::max(0L, first - 1 - (page_list_length(pages) + topics));
     }
     if (progress) progress(0, total);
 
@@ -208,31 +194,32 @@ RewriteResult write_help_text(Runtime& rt, DbfFile& db, const Progress& progress
     line[kHelpTextLine] = '\r';
     line[kHelpTextLine + 1] = '\n';
     std::string hue;
-    char hues[kLineCells];
+    std::string chars;
+    std::string hues;
     for (long r = first; first > 0 && r <= count; ++r) {
-        std::string_view rec = db.read(static_cast<std::uint32_t>(r));
-        if (!visible(rec)) continue;
+        const HelpRecord rec = fields.read(db.read(static_cast<std::uint32_t>(r)));
+        if (skip_deleted && rec.deleted) continue;
         ++result.lines;
         if (progress) progress(result.lines, total);
 
-        std::string_view cells = rec.substr(text.offset, std::min(text.len, kHelpTextField));
-        const int n = static_cast<int>(cells.size() / 2);
+        std::string_view cells = rec.text.substr(0, kHelpTextField);
+        cells = cells.substr(0, cells.size() & ~std::size_t{1});
+        pull_characters(cells, chars);
+        pull_attributes(cells, hues);
+        const int n = static_cast<int>(hues.size());
         bool char_moved = false;
-        for (int i = 0; i < n; ++i) {
-            line[i] = printable(cells[2 * i], char_moved, form.utf8);
-            hues[i] = cells[2 * i + 1];
-        }
+        for (int i = 0; i < n; ++i) line[i] = printable(chars[i], char_moved, form.utf8);
         std::fill(line.begin() + n, line.begin() + kLineCells, ' ');
-        std::string_view pc = rec.substr(codes.offset, codes.len).substr(0, kPrintcodesWidth);
+        std::string_view pc = rec.printcodes.substr(0, kPrintcodesWidth);
         std::copy(pc.begin(), pc.end(), line.begin() + kPrintcodesColumn);
         std::fill(line.begin() + kPrintcodesColumn + pc.size(), line.begin() + kHueColumn, ' ');
 
-        const HueCode info = encode_hue(std::string_view(hues, n), def_attr, hue);
+        const HueCode info = encode_hue(hues, def_attr, hue);
         if (hue.size() > static_cast<std::size_t>(kHueWidth)) {
             hue.resize(kHueWidth);
             // The compile pads what the kept runs leave open with DEF_ATTR,
             // so a cut loses colours only when those cells are not all in it.
-            if (!rest_is_default(hues, n, kMaxHueRuns, def_attr))
+            if (!rest_is_default(hues.data(), n, kMaxHueRuns, def_attr))
                 result.notices.push_back({result.lines, LineNotice::kColoursCut, info.runs});
         }
         if (info.substituted)

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "cells/cell_string.h"
+#include "help_database/cell_ops.h"
+#include "help_database/heading_rule.h"
 #include "manual/chkchars.h"
 #include "platform/tables/number_text.h"
 
@@ -11,7 +13,6 @@ namespace tipsmith {
 namespace {
 
 constexpr int kTextCells = 144;  // bytes of a help line's cell string
-constexpr int kTagLength = 5;
 constexpr int kTitleCol = 3;  // the title: text columns 4 to 38 of a heading
 constexpr int kTitleWidth = 35;
 constexpr int kLeft = 4;          // left margin of every page
@@ -47,25 +48,18 @@ int centred(std::string_view text) {
     return 40 - static_cast<int>(text.size()) / 2;
 }
 
-std::string_view shape(std::string_view text) {
-    return text.substr(0, kTagLength);
-}
-
-bool heading_shaped(std::string_view text) {
-    return text.size() >= kTagLength && text[0] == '#' && text[2] == '$' && text[4] == '$';
-}
-
 }  // namespace
 
-HeadingTest::HeadingTest(Table& help, int text_field, std::string_view HEAD_TAG) : tag_(HEAD_TAG) {
+HeadingTest::HeadingTest(Table& help, const HelpFields& fields, std::string_view HEAD_TAG)
+    : tag_(HEAD_TAG) {
     // The re-tagging pass judges the first visible heading-shaped record.
     help.GO_TOP();
     for (; !help.eof(); help.SKIP()) {
-        std::string_view text = help.field_view(text_field);
-        if (!heading_shaped(text)) continue;
-        if (shape(text) != tag_ && tag_.size() == kTagLength) {
+        std::string_view text = fields.current(help).text;
+        if (!has_heading_shape(text)) continue;
+        if (!is_heading(text, tag_) && tag_.size() == kHeadTagLength) {
             retag_from_ = help.RECNO();
-            old_attr_ = text[1];
+            old_attr_ = tagged_attribute(text);
         }
         break;
     }
@@ -73,23 +67,20 @@ HeadingTest::HeadingTest(Table& help, int text_field, std::string_view HEAD_TAG)
 }
 
 bool HeadingTest::operator()(long recno, std::string_view text) const {
-    if (text.size() < kTagLength) return false;
-    if (retag_from_ == 0 || recno < retag_from_) return shape(text) == tag_;
-    const char def = tag_[1];
-    auto attr = [&](char a) { return a == old_attr_ ? def : a; };
-    return text[0] == tag_[0] && attr(text[1]) == tag_[1] && text[2] == tag_[2] &&
-           attr(text[3]) == tag_[3] && text[4] == tag_[4];
+    if (retag_from_ == 0 || recno < retag_from_) return is_heading(text, tag_);
+    // The tag's cells as the pass would leave them.
+    std::string retagged(text.substr(0, kHeadTagLength));
+    recolour(retagged, old_attr_, static_cast<char>(tagged_attribute(tag_)));
+    return is_heading(retagged, tag_);
 }
 
 ManualPages::ManualPages(Console& con, const CoverDetails& cover) : con_(con), cover_(cover) {}
 
 void ManualPages::print(Table& help, std::string_view HEAD_TAG) {
-    text_ = help.field_index("TEXT");
-    codes_ = help.field_index("PRINTCODES");
-    if (text_ < 0) help.field("TEXT");  // reports the missing field
-    if (codes_ < 0) help.field("PRINTCODES");
-    const HeadingTest heading(help, text_, HEAD_TAG);
-    auto at_heading = [&](const Table& t) { return heading(t.RECNO(), t.field_view(text_)); };
+    fields_ = HelpFields(help);
+    fields_.require_both(help);
+    const HeadingTest heading(help, fields_, HEAD_TAG);
+    auto at_heading = [&](const Table& t) { return heading(t.RECNO(), fields_.current(t).text); };
 
     TOPIC_NO = 0;
     PAGE = 1;
@@ -101,7 +92,7 @@ void ManualPages::print(Table& help, std::string_view HEAD_TAG) {
     while (!help.eof() && TOPIC_NO < NO_TOPICS) {
         ++TOPIC_NO;
         const std::string title =
-            PULLTEXT(help.field_view(text_), kTextCells).substr(kTitleCol, kTitleWidth);
+            PULLTEXT(fields_.current(help).text, kTextCells).substr(kTitleCol, kTitleWidth);
         TOPIC[TOPIC_NO - 1] = title;
         TOPIC_PAGE[TOPIC_NO - 1] = PAGE + 1;
 
@@ -126,14 +117,14 @@ void ManualPages::topic_pages(Table& help, std::string_view title) {
         page_header(title);
         const long on_page = std::min<long>(NO_LINES, kBodyLines);
         for (X = 1; X <= on_page; ++X) {
-            const bool page_break = help.field_view(codes_).find('/') != std::string_view::npos;
+            const bool page_break = fields_.current(help).printcodes.find('/') != std::string_view::npos;
             if (page_break && !BRK_NOTED) {
                 BRK_NOTED = true;
                 PREMATURE = true;
                 break;
             }
             if (page_break) BRK_NOTED = false;
-            const std::string text = rtrim(CHKCHARS(PULLTEXT(help.field_view(text_), kTextCells)));
+            const std::string text = rtrim(CHKCHARS(PULLTEXT(fields_.current(help).text, kTextCells)));
             if (!text.empty()) say(6 + X, kLeft, text);
             help.SKIP();
         }

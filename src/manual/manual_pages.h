@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "help_database/help_record.h"
 #include "manual/cover_details.h"
 #include "platform/console/console.h"
 #include "platform/tables/table.h"
@@ -22,7 +23,7 @@ namespace tipsmith {
 // writing it.
 class HeadingTest {
   public:
-    HeadingTest(Table& help, int text_field, std::string_view HEAD_TAG);
+    HeadingTest(Table& help, const HelpFields& fields, std::string_view HEAD_TAG);
     bool operator()(long recno, std::string_view text) const;
 
   private:
@@ -69,8 +70,7 @@ class ManualPages {
 
     Console& con_;
     const CoverDetails& cover_;
-    int text_ = -1;
-    int codes_ = -1;
+    HelpFields fields_;
 };
 
 }  // namespace tipsmith

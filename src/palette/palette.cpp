@@ -1,23 +1,15 @@
 #include "palette/palette.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <string>
 
-#include "platform/tables/dbf_file.h"
+#include "help_database/retag.h"
 #include "platform/tables/file_names.h"
-#include "platform/tables/work_areas.h"
-#include "screen_kit/colour_pair.h"
-#include "screen_kit/help_file_wait.h"
-#include "screen_kit/saved_rect.h"
 
 namespace tipsmith {
 
 namespace {
 
 constexpr char kEndMark = 26;
-constexpr int kTagLength = 5;
 
 constexpr const char* kColourCodes[16] = {"N",  "B",  "G",  "BG",  "R",  "RB",  "GR",  "W",
                                           "N+", "B+", "G+", "BG+", "R+", "RB+", "GR+", "W+"};
@@ -65,130 +57,7 @@ void apply_mono(Runtime& rt) {
     }
 }
 
-// The notice shown while HELP.DAT is re-tagged; the covered rectangle comes
-// back when it goes, also when the pass fails.
-class UpdatingBox {
-  public:
-    UpdatingBox(Console& con, bool mono) : under_(con, kTop, kLeft, kBottom, kRight) {
-        std::string previous = con.SETCOLOR(kColour.pick(mono));
-        con.clear_rect(kTop, kLeft, kBottom, kRight);
-        con.say(12, 32, "U P D A T I N G");
-        con.say(14, 31, "H E L P   F I L E");
-        con.SETCOLOR(previous);
-        con.present();
-    }
-
-  private:
-    static constexpr int kTop = 11, kLeft = 20, kBottom = 16, kRight = 59;
-    static constexpr ColourPair kColour{"GR+/R", "W/N"};
-    SavedRect under_;
-};
-
-bool is_heading_shape(std::string_view text) {
-    return text.size() >= kTagLength && text[0] == '#' && text[2] == '$' && text[4] == '$';
-}
-
-// The first visible topic heading of the table: its record number (0 for
-// none) and its tag.
-struct FirstHeading {
-    std::uint32_t recno = 0;
-    std::string tag;
-};
-
-FirstHeading first_heading(Runtime& rt, DbfFile& db, const RecordField& text) {
-    const bool skip_deleted = rt.areas.deleted_hidden();
-    for (std::uint32_t r = 1; r <= db.record_count(); ++r) {
-        std::string_view rec = db.read(r);
-        std::string_view t = rec.substr(text.offset, text.len);
-        if ((skip_deleted && rec[0] == '*') || !is_heading_shape(t)) continue;
-        return {r, std::string(t.substr(0, kTagLength))};
-    }
-    return {};
-}
-
-// Shows the database in the colours it was tagged with: the headings are
-// found by their stored tag and the help body keeps its stored attribute.
-void take_stored_tag(Runtime& rt, const std::string& tag) {
-    rt.display.DEF_ATTR = static_cast<std::uint8_t>(tag[1]);
-    rt.display.HEAD_TAG = tag;
-}
-
-bool writable(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 &&
-           ::faccessat(AT_FDCWD, dir.c_str(), W_OK, AT_EACCESS) == 0;
-}
-
-bool retag_file(Runtime& rt, const std::string& path) {
-    std::string stored;
-    {
-        // Looked at under a shared lock, so viewers that have the database
-        // open do not stop another from loading it when nothing is to change.
-        DbfFile db = DbfFile::open(path, OpenMode::ReadOnly);
-        const int ti = db.field_index("TEXT");
-        if (ti < 0) return false;
-        const FirstHeading h = first_heading(rt, db, db.fields()[ti]);
-        if (h.recno == 0 || h.tag == rt.display.HEAD_TAG) return false;
-        stored = h.tag;
-    }
-    if (!writable(path)) {
-        take_stored_tag(rt, stored);
-        return false;
-    }
-    DbfFile db;
-    try {
-        db = DbfFile::open(path);
-    } catch (const SystemError& e) {
-        // A host without error handlers does not wait for the holder: it
-        // shows the help as it is and re-tags another time.
-        if (!e.neterr || rt.errors != nullptr) throw;
-        take_stored_tag(rt, stored);
-        return false;
-    }
-    return retag_table(rt, db, false);
-}
-
 }  // namespace
-
-bool retag_table(Runtime& rt, DbfFile& db, bool in_place) {
-    const int ti = db.field_index("TEXT");
-    if (ti < 0) return false;
-    const RecordField text = db.fields()[ti];
-    // Looked at again: another process may have replaced it meanwhile.
-    const FirstHeading h = first_heading(rt, db, text);
-    if (h.recno == 0 || h.tag == rt.display.HEAD_TAG) return false;
-    const std::uint32_t first = h.recno;
-    const char old_attr = h.tag[1];
-    const bool skip_deleted = rt.areas.deleted_hidden();
-    const char def = static_cast<char>(rt.display.DEF_ATTR);
-    const int cells = text.len / 2;
-    // Every cell from the first heading on whose attribute is the heading's
-    // first one gets DEF_ATTR, through `put` (the table itself or a copy).
-    auto retag = [&](auto put) {
-        std::string rec;
-        for (std::uint32_t r = 1; r <= db.record_count(); ++r) {
-            rec.assign(db.read(r));
-            if (r >= first && !(skip_deleted && rec[0] == '*')) {
-                char* attr = rec.data() + text.offset + 1;
-                for (int c = 0; c < cells; ++c, attr += 2)
-                    if (*attr == old_attr) *attr = def;
-            }
-            put(r, rec);
-        }
-    };
-    if (in_place) {
-        retag([&](std::uint32_t r, const std::string& rec) { db.write(r, rec); });
-        return true;
-    }
-    UpdatingBox box(rt.con, rt.settings.MONO);
-    DbfFile out = DbfFile::build_beside(db.path(), db);
-    retag([&](std::uint32_t, const std::string& rec) { out.append(rec); });
-    out.commit();
-    db.abandon();
-    db = std::move(out);
-    return true;
-}
 
 std::string NOTOCHAR(int attribute) {
     int a = attribute & 0xff;
@@ -202,25 +71,8 @@ std::string NOTOCHAR(int attribute) {
     return std::string(kColourCodes[f]) + blink + "/" + kColourCodes[b];
 }
 
-std::string head_tag(std::uint8_t def_attr) {
-    const char d = static_cast<char>(def_attr);
-    return std::string{'#', d, '$', d, '$'};
-}
-
 void read_display_state(Runtime& rt) {
     derive_display_state(rt, read_palette_file(rt, false));
-}
-
-bool retag_help_dat(Runtime& rt, bool wait) {
-    std::string path = resolve_path(rt.settings.HPATH + "help.dat");
-    if (!FILE(path)) return false;
-    bool rewritten = false;
-    const auto retag = [&] { rewritten = retag_file(rt, path); };
-    if (wait)
-        with_help_file(rt, retag);
-    else
-        rt.guarded(retag);
-    return rewritten;
 }
 
 bool save_palette(Runtime& rt) {

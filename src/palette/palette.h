@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/tables/dbf_file.h"
+#include "help_database/heading_rule.h"
 #include "runtime/runtime.h"
 
 namespace tipsmith {
@@ -23,10 +23,6 @@ constexpr std::array<std::uint8_t, 7> kMonoPalette{112, 112, 112, 7, 7, 112, 7};
 // Only the low eight bits of `attribute` count.
 std::string NOTOCHAR(int attribute);
 
-// "#" DEF_ATTR "$" DEF_ATTR "$": the first five bytes of a topic heading
-// record of HELP.DAT.
-std::string head_tag(std::uint8_t def_attr);
-
 // Whether DISKATTRIB loads or saves the palette.
 enum class RW { kRead, kWrite };
 
@@ -34,7 +30,8 @@ enum class RW { kRead, kWrite };
 // of rt.display from it. A load with `builtin` reads and writes no file and
 // leaves HELP.DAT alone (the built-in palette only colours the program's own
 // help). Otherwise, when the help-body attribute differs from the one
-// HELP.DAT was tagged with, HELP.DAT is re-tagged (retag_help_dat). Under
+// HELP.DAT was tagged with, HELP.DAT is re-tagged (retag_help_dat, in
+// help_database/retag.h). Under
 // MONO, HELP_ATTR and HELP_COL then take the monochrome palette while
 // DEF_ATTR and HEAD_TAG keep the file's help-body attribute. A palette file
 // that cannot be written is not reported (see save_palette).
@@ -50,23 +47,6 @@ bool save_palette(Runtime& rt);
 // file is made or completed and HELP.DAT is not re-tagged. For readers that
 // must leave the help directory as it is.
 void read_display_state(Runtime& rt);
-
-// The re-tagging pass: when the first topic heading of HPATH + "help.dat"
-// does not begin with rt.display.HEAD_TAG, every cell from that heading on
-// whose attribute equals the heading's first attribute is given DEF_ATTR.
-// The database is rebuilt beside itself and renamed into place (its header,
-// guard byte included, is kept), with the "U P D A T I N G" box on screen
-// meanwhile. Returns true when the file was rewritten. Failures go through
-// rt.guarded; a failure given back leaves the old file as it was. With
-// `wait`, another process's hold is waited for as with_help_file waits (a
-// run without an error router does not wait: it re-tags another time).
-bool retag_help_dat(Runtime& rt, bool wait = false);
-// The same pass on a help database the caller holds open. Without
-// `in_place`, the table is rebuilt beside itself and put in place, and `db`
-// becomes the new table, still held; `in_place` rewrites the records of
-// `db` itself (a table not yet in place, such as one being built). Returns
-// true when anything was rewritten; failures throw SystemError.
-bool retag_table(Runtime& rt, DbfFile& db, bool in_place);
 
 // DISKATTRIB(RW::kRead) without the re-tagging pass, for a caller that holds
 // HELP.DAT itself: a palette.hlp that is there is read (and completed when

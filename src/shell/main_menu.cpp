@@ -5,7 +5,7 @@
 #include "colours/defaults_editor.h"
 #include "colours/help_lines.h"
 #include "helpdb/compiler.h"
-#include "helpdb/help_dat.h"
+#include "help_database/help_dat.h"
 #include "helpdb/text_writer.h"
 #include "manual/printhelp.h"
 #include "platform/console/keys.h"

@@ -4,7 +4,8 @@
 
 #include "platform/console/keys.h"
 #include "platform/tables/work_areas.h"
-#include "viewer/index_record.h"
+#include "help_database/heading_rule.h"
+#include "help_database/index_record.h"
 #include "viewer/topic_index.h"
 
 namespace tipsmith {
@@ -31,8 +32,8 @@ void HelpViewer::skip() {
 }
 
 std::string_view HelpViewer::text() const {
-    if (text_field_ < 0 || help_->eof()) return {};
-    return help_->field_view(text_field_);
+    if (help_->eof()) return {};
+    return fields_.current(*help_).text;
 }
 
 bool HelpViewer::at_end() const {
@@ -54,8 +55,7 @@ bool HelpViewer::is_entry(long rec) const {
 }
 
 bool HelpViewer::is_heading(std::string_view t) const {
-    const std::string& tag = rt.display.HEAD_TAG;
-    return !tag.empty() && t.substr(0, tag.size()) == tag;
+    return tipsmith::is_heading(t, rt.display.HEAD_TAG);
 }
 
 void HelpViewer::take_entry(long rec) {
@@ -133,7 +133,7 @@ void HelpViewer::run() {
     }
     if (!USEHELP(rt, HELP_DEMO, mode)) return;
     help_ = &areas.current();
-    text_field_ = help_->field_index("TEXT");
+    fields_ = HelpFields(*help_);
 
     // Cells go back as saved, so a character or attribute 0 on the caller's
     // screen survives; the toning down recolours in place for the same reason.

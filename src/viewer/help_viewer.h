@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "help_database/help_record.h"
 #include "runtime/runtime.h"
 
 namespace tipsmith {
@@ -93,7 +94,7 @@ class HelpViewer {
     int editor_topic();
 
     Table* help_ = nullptr;
-    int text_field_ = -1;
+    HelpFields fields_;
     bool screen_taken_ = false;
     Console::KeyProc kept_f1_;
 };

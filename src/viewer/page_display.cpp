@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "cells/screen_primitives.h"
+#include "help_database/cell_ops.h"
+#include "help_database/heading_rule.h"
 #include "platform/console/keys.h"
 #include "platform/tables/number_text.h"
 #include "screen_kit/frames.h"
@@ -18,14 +20,6 @@ constexpr int kTextLeft = 4;
 constexpr int kTextCells = 72;
 constexpr int kFirstRow = 6;
 constexpr int kLastRow = 17;
-
-// The characters of a cell string, every one of them (a character 0 too).
-std::string characters(std::string_view cells) {
-    std::string out;
-    out.reserve(cells.size() / 2);
-    for (std::size_t i = 0; i < cells.size(); i += 2) out += cells[i];
-    return out;
-}
 
 }  // namespace
 
@@ -102,7 +96,8 @@ class HelpViewer::PageDisplay {
         int row = 5;
         while (row < kLastRow && !v_.at_end()) {
             const std::string_view t = v_.text();
-            if (!t.empty() && t[0] == '#') break;
+            // Only a heading stops Down; any "#" line ends the first drawing.
+            if (begins_with_hash(t)) break;
             draw_line(++row);
             ++END_LINE;
             v_.skip();

@@ -7,7 +7,8 @@
 #include "platform/tables/file_names.h"
 #include "platform/tables/own_files.h"
 #include "platform/tables/work_areas.h"
-#include "viewer/index_record.h"
+#include "help_database/help_record.h"
+#include "help_database/index_record.h"
 
 namespace tipsmith {
 namespace {
@@ -68,18 +69,20 @@ bool load_index(Runtime& rt, bool own) {
     Table& help = areas.current();
     TopicIndex& ix = rt.index;
     ix.source = help.identity();
+    const HelpFields fields(help);
+    fields.require_text(help);
     help.GOTO(1);
-    const std::string first = help.field("TEXT");
-    ix.NO_PAGES = index_number(first, 1, 4);
-    ix.NO_TOPICS = index_number(first, 5, 4);
-    ix.ST_REC = (ix.NO_PAGES + 2) / 19 + 1;
+    const IndexCounts counts = read_index_counts(fields.current(help).text);
+    ix.NO_PAGES = counts.NO_PAGES;
+    ix.NO_TOPICS = counts.NO_TOPICS;
+    ix.ST_REC = static_cast<int>(page_list_length(ix.NO_PAGES));
     ix.TOPIC.assign(std::max(ix.NO_TOPICS, 0), std::string());
     // Entries past the end of the file have no name; they are not read.
     const long last =
         std::min<long>(ix.ST_REC + static_cast<long>(ix.TOPIC.size()), help.LASTREC());
     for (long rec = ix.ST_REC + 1; rec <= last; ++rec) {
         help.GOTO(rec);
-        ix.TOPIC[rec - ix.ST_REC - 1] = topic_name(help.field("TEXT"));
+        ix.TOPIC[rec - ix.ST_REC - 1] = topic_name(fields.current(help).text);
     }
     return true;
 }

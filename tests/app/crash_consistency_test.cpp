@@ -35,7 +35,7 @@
 #include "support/temp_dir.h"
 #include "support/test_screen.h"
 #include "viewer/host.h"
-#include "viewer/index_record.h"
+#include "help_database/index_record.h"
 #include "viewer/topic_index.h"
 
 extern char** environ;

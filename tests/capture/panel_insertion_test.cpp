@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "capture_fixtures.h"
-#include "helpdb/help_dat.h"
+#include "help_database/help_dat.h"
 #include "helpdb/help_dir.h"
 #include "helpdb/hue_code.h"
 #include "helpdb/text_writer.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "help_dir.h"
-#include "helpdb/help_dat.h"
+#include "help_database/help_dat.h"
 #include "platform/system_error.h"
 #include "platform/tables/number_text.h"
 #include "support/byte_strings.h"

@@ -1,4 +1,4 @@
-#include "helpdb/help_dat.h"
+#include "help_database/help_dat.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

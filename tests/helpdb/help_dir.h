@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "helpdb/compiler.h"
-#include "helpdb/help_dat.h"
+#include "help_database/help_dat.h"
 #include "platform/tables/dbf_file.h"
 #include "support/files.h"
 #include "support/temp_dir.h"

@@ -10,7 +10,7 @@
 
 #include "help_dir.h"
 #include "helpdb/compiler.h"
-#include "helpdb/help_dat.h"
+#include "help_database/help_dat.h"
 #include "helpdb/help_text_reader.h"
 #include "helpdb/text_writer.h"
 #include "platform/tables/dbf_file.h"

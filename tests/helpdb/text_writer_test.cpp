@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "help_dir.h"
-#include "helpdb/help_dat.h"
+#include "help_database/help_dat.h"
 #include "helpdb/hue_code.h"
 #include "platform/system_error.h"
 #include "platform/tables/dbf_file.h"

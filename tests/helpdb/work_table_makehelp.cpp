@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cells/cell_string.h"
-#include "helpdb/help_dat.h"
+#include "help_database/help_dat.h"
 #include "helpdb/hue_code.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/number_text.h"

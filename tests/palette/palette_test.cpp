@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../helpdb/help_dir.h"
-#include "helpdb/help_dat.h"
+#include "help_database/help_dat.h"
 #include "platform/console/keys.h"
 #include "support/byte_strings.h"
 

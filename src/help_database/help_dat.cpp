@@ -1,4 +1,4 @@
-#include "helpdb/help_dat.h"
+#include "help_database/help_dat.h"
 
 #include "platform/system_error.h"
 #include "platform/tables/dbf_file.h"
