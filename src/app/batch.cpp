@@ -8,8 +8,8 @@
 #include <iostream>
 
 #include "app/print_options.h"
-#include "helpdb/compiler.h"
 #include "help_database/retag.h"
+#include "helpdb/compiler.h"
 #include "helpdb/text_writer.h"
 #include "manual/print_job.h"
 #include "palette/palette.h"

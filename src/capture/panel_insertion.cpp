@@ -6,9 +6,9 @@
 #include "help_database/cell_ops.h"
 #include "help_database/help_dat.h"
 #include "help_database/help_record.h"
+#include "help_database/index_record.h"
 #include "platform/tables/number_text.h"
 #include "platform/tables/table.h"
-#include "help_database/index_record.h"
 
 namespace tipsmith {
 

@@ -72,7 +72,8 @@ std::string_view HelpLines::text() const {
 std::string HelpLines::cells(std::uint8_t pad_attr) const {
     std::string out(text().substr(0, kBytes));
     if (out.size() % 2 != 0) out += static_cast<char>(pad_attr);
-    return out + blank_cells(kCells - static_cast<int>(out.size() / 2), static_cast<char>(pad_attr));
+    return out +
+           blank_cells(kCells - static_cast<int>(out.size() / 2), static_cast<char>(pad_attr));
 }
 
 bool HelpLines::is_heading(std::string_view HEAD_TAG) const {

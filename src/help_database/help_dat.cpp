@@ -1,5 +1,6 @@
 #include "help_database/help_dat.h"
 
+#include "help_database/help_record.h"
 #include "platform/system_error.h"
 #include "platform/tables/dbf_file.h"
 #include "platform/tables/file_handles.h"
@@ -8,8 +9,9 @@
 namespace tipsmith {
 
 const std::vector<FieldDef>& help_dat_fields() {
-    static const std::vector<FieldDef> fields{{"TEXT", 'C', kHelpTextField, 0},
-                                              {"PRINTCODES", 'C', kPrintcodesWidth, 0}};
+    static const std::vector<FieldDef> fields{
+        {std::string(HelpFields::kText), 'C', kHelpTextField, 0},
+        {std::string(HelpFields::kPrintcodes), 'C', kPrintcodesWidth, 0}};
     return fields;
 }
 

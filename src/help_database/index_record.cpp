@@ -63,7 +63,9 @@ std::vector<std::string> page_list(long topics, const std::vector<long>& ends) {
     const std::size_t count = numbers.size() / static_cast<std::size_t>(kPageListChars) + 1;
     for (std::size_t r = 0; r < count; ++r) {
         const std::size_t from = r * static_cast<std::size_t>(kPageListChars);
-        records.push_back(from < numbers.size() ? numbers.substr(from, static_cast<std::size_t>(kPageListChars)) : "");
+        records.push_back(from < numbers.size()
+                              ? numbers.substr(from, static_cast<std::size_t>(kPageListChars))
+                              : "");
     }
     return records;
 }

@@ -13,7 +13,7 @@ namespace tipsmith {
 namespace {
 
 constexpr int kTextCells = 144;  // bytes of a help line's cell string
-constexpr int kTitleCol = 3;  // the title: text columns 4 to 38 of a heading
+constexpr int kTitleCol = 3;     // the title: text columns 4 to 38 of a heading
 constexpr int kTitleWidth = 35;
 constexpr int kLeft = 4;          // left margin of every page
 constexpr int kRuleEnd = 75;      // last column of the title row's double rule
@@ -117,14 +117,16 @@ void ManualPages::topic_pages(Table& help, std::string_view title) {
         page_header(title);
         const long on_page = std::min<long>(NO_LINES, kBodyLines);
         for (X = 1; X <= on_page; ++X) {
-            const bool page_break = fields_.current(help).printcodes.find('/') != std::string_view::npos;
+            const bool page_break =
+                fields_.current(help).printcodes.find('/') != std::string_view::npos;
             if (page_break && !BRK_NOTED) {
                 BRK_NOTED = true;
                 PREMATURE = true;
                 break;
             }
             if (page_break) BRK_NOTED = false;
-            const std::string text = rtrim(CHKCHARS(PULLTEXT(fields_.current(help).text, kTextCells)));
+            const std::string text =
+                rtrim(CHKCHARS(PULLTEXT(fields_.current(help).text, kTextCells)));
             if (!text.empty()) say(6 + X, kLeft, text);
             help.SKIP();
         }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/console/keys.h"
-#include "platform/tables/work_areas.h"
 #include "help_database/heading_rule.h"
 #include "help_database/index_record.h"
+#include "platform/console/keys.h"
+#include "platform/tables/work_areas.h"
 #include "viewer/topic_index.h"
 
 namespace tipsmith {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "help_database/help_record.h"
+#include "help_database/index_record.h"
 #include "palette/palette.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/own_files.h"
 #include "platform/tables/work_areas.h"
-#include "help_database/help_record.h"
-#include "help_database/index_record.h"
 
 namespace tipsmith {
 namespace {

@@ -27,6 +27,7 @@
 
 #include "../capture/capture_fixtures.h"
 #include "capture/capture_list.h"
+#include "help_database/index_record.h"
 #include "platform/tables/number_text.h"
 #include "platform/tables/table.h"
 #include "platform/tables/work_areas.h"
@@ -35,7 +36,6 @@
 #include "support/temp_dir.h"
 #include "support/test_screen.h"
 #include "viewer/host.h"
-#include "help_database/index_record.h"
 #include "viewer/topic_index.h"
 
 extern char** environ;

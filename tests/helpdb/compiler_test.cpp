@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "help_dir.h"
 #include "help_database/help_dat.h"
+#include "help_dir.h"
 #include "platform/system_error.h"
 #include "platform/tables/number_text.h"
 #include "support/byte_strings.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "helpdb/compiler.h"
 #include "help_database/help_dat.h"
+#include "helpdb/compiler.h"
 #include "platform/tables/dbf_file.h"
 #include "support/files.h"
 #include "support/temp_dir.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "help_database/help_dat.h"
 #include "help_dir.h"
 #include "helpdb/compiler.h"
-#include "help_database/help_dat.h"
 #include "helpdb/help_text_reader.h"
 #include "helpdb/text_writer.h"
 #include "platform/tables/dbf_file.h"

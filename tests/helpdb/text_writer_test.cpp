@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "help_dir.h"
 #include "help_database/help_dat.h"
+#include "help_dir.h"
 #include "helpdb/hue_code.h"
 #include "platform/system_error.h"
 #include "platform/tables/dbf_file.h"
