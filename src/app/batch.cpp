@@ -8,9 +8,7 @@
 #include <iostream>
 
 #include "app/print_options.h"
-#include "help_database/retag.h"
-#include "helpdb/compiler.h"
-#include "helpdb/text_writer.h"
+#include "helpdb/help_jobs.h"
 #include "manual/print_job.h"
 #include "palette/palette.h"
 #include "platform/console/console.h"
@@ -169,22 +167,22 @@ int batch_compile(const std::vector<std::string>& args, std::ostream& err, bool 
         // The old HELP.DAT is replaced whole, so it is not re-tagged first;
         // the new one is built guarded and re-tagged.
         read_palette(rt, false);
-        std::string refused;
-        TextReading reading;
-        if (!rt.guarded(
-                [&] { refused = MAKEHELP(rt, b.progress("Creating HELP.DAT record"), &reading); }))
-            return 1;
+        HelpJob job;
+        job.progress = b.progress("Creating HELP.DAT record");
+        job.replaced = [&] { b.changed(); };
+        const CompileOutcome made = compile_help(rt, job);
+        if (!made.ran) return 1;
+        const TextReading& reading = made.reading;
         if (reading.utf8) err << "tipsmith: " << b.file("HELP.TXT") << " read as UTF-8\n";
         for (const ReadNotice& n : reading.notices)
             err << "tipsmith: warning: " << describe(n) << "\n";
         if (reading.no_topic)
             err << "tipsmith: warning: no topic heading (a line beginning \"#$$\") found in "
                 << b.file("HELP.TXT") << "\n";
-        if (!refused.empty()) {
-            err << "tipsmith: " << refused << "; " << b.file("HELP.DAT") << " not changed\n";
+        if (!made.refused.empty()) {
+            err << "tipsmith: " << made.refused << "; " << b.file("HELP.DAT") << " not changed\n";
             return 1;
         }
-        b.changed();
         if (!read_palette(rt, true))
             err << "tipsmith: warning: HELP.DAT compiled, but " << b.file("palette.hlp")
                 << " could not be written\n";
@@ -202,22 +200,16 @@ int batch_rewrite(const std::vector<std::string>& args, std::ostream& err, bool 
                 << " (compile it first)\n";
             return 1;
         }
-        // HELP.DAT is held from here to the end: one that another process
-        // holds ends the run before anything is changed, and no other run
-        // can change it, HELP.TXT or help.bak meanwhile.
-        DbfFile db;
-        if (!rt.guarded([&] { db = DbfFile::open(b.file("HELP.DAT")); })) return 1;
-        read_palette(rt, false);
-        RewriteResult result;
-        if (!rt.guarded([&] {
-                // A database the text cannot be written from fails before
-                // the re-tagging pass changes it.
-                check_help_fields(db);
-                retag_table(rt, db, false);
-                result = write_help_text(rt, db, b.progress("Writing HELP.TXT record"));
-            }))
-            return 1;
-        b.changed();
+        // HELP.DAT is held for the whole job: one that another process
+        // holds ends the run before anything is changed (the palette too),
+        // and no other run can change it, HELP.TXT or help.bak meanwhile.
+        HelpJob job;
+        job.progress = b.progress("Writing HELP.TXT record");
+        job.held = [&] { read_palette(rt, false); };
+        job.replaced = [&] { b.changed(); };
+        const RewriteOutcome rewritten = rewrite_help(rt, job);
+        if (!rewritten.ran) return 1;
+        const RewriteResult& result = rewritten.result;
         for (const LineNotice& n : result.notices)
             err << "tipsmith: warning: " << describe(n) << "\n";
         if (result.left_out > 0)
@@ -225,7 +217,6 @@ int batch_rewrite(const std::vector<std::string>& args, std::ostream& err, bool 
                 << " before the first topic heading left out of " << b.file("HELP.TXT")
                 << " (kept in help.bak)\n";
         if (result.utf8) err << "tipsmith: " << b.file("HELP.TXT") << " written as UTF-8\n";
-        rt.guarded([&] { db.close(); });
         return 0;
     });
 }

@@ -4,8 +4,8 @@
 #include "colours/colour_editor.h"
 #include "colours/defaults_editor.h"
 #include "colours/help_lines.h"
-#include "help_database/help_dat.h"
 #include "helpdb/compiler.h"
+#include "helpdb/help_jobs.h"
 #include "helpdb/text_writer.h"
 #include "manual/printhelp.h"
 #include "platform/console/keys.h"
@@ -125,24 +125,23 @@ MainMenu::After MainMenu::option_make_help() {
     rt_.con.SETCOLOR(kCreatingColour.pick(rt_));
     rt_.con.say(kStatusRow, 22, "Creating HELP.DAT");
     rt_.con.present();
-    std::string refused;
-    TextReading reading;
     // Another process's hold on HELP.DAT is waited for as the help waits.
-    const bool compiled = with_help_file(rt_, [&] { refused = MAKEHELP(rt_, {}, &reading); });
-    rt_.areas.close_all();
-    if (!compiled) return kClear;  // the handlers have reported it; nothing was replaced
-    if (!refused.empty()) {
+    HelpJob job;
+    job.wait_for_holder = true;
+    const CompileOutcome made = compile_help(rt_, job);
+    if (!made.ran) return kClear;  // the handlers have reported it; nothing was replaced
+    if (!made.refused.empty()) {
         // Too big for the index: HELP.DAT is as it was.
         blank_status();
         rt_.con.SETCOLOR(kErrorColour.pick(rt_));
-        rt_.con.say(kStatusRow, 1, refused);
+        rt_.con.say(kStatusRow, 1, made.refused);
         rt_.con.TONE(100, 1);
         rt_.con.INKEY(0);
         return kClear;
     }
     rt_.index.TOPIC.clear();
-    MIXHEAD(rt_, "help.dat", true);
     load_topic_index(rt_, false);
+    const TextReading& reading = made.reading;
     // Lines that lost characters to "?" are named; a text read as UTF-8 says so.
     if (const std::string lost = status_summary(reading); !lost.empty()) {
         blank_status();
@@ -197,9 +196,12 @@ MainMenu::After MainMenu::option_rewrite_text() {
     if (!ask(12, "Rewrite HELP.TXT from HELP.DAT (Y/-)?", true)) return kKeep;
     blank_status();
     rt_.con.say(kStatusRow, 9, "Writing HELP.TXT record        of");
-    RewriteResult result;
-    if (!with_help_file(rt_, [&] { result = write_help_text(rt_, rewrite_counter(rt_.con)); }))
-        return kClear;
+    HelpJob job;
+    job.wait_for_holder = true;
+    job.progress = rewrite_counter(rt_.con);
+    const RewriteOutcome rewritten = rewrite_help(rt_, job);
+    if (!rewritten.ran) return kClear;
+    const RewriteResult& result = rewritten.result;
     blank_status();
     // Lines whose colours or characters a text line cannot carry are named.
     if (const std::string lost = status_summary(result); !lost.empty()) {
