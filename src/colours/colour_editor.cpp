@@ -241,6 +241,10 @@ ScreenKeys<ColourEditor::Mode> ColourEditor::key_table() {
         {M::kSelecting, key::F(3), run(&ColourEditor::take_colour), legend(F3A)},
         {M::kSelecting, key::F(4), run(&ColourEditor::default_colour), legend(F4)},
         {M::kSelecting, key::F(5), run(&ColourEditor::colour_at_pointer), legend(F5)},
+        // The blink bit switches in the grid too, though the panel there
+        // greys F7: the legend shows the bit again in Moving.
+        {M::kSelecting, key::F(7), run(&ColourEditor::toggle_flash),
+         [this] { return blink_bit == 0 ? F7 : F7A; }, true},
         {M::kSelecting, key::kF1, run(&ColourEditor::results)},
         {M::kSelecting, key::kEsc, run(&ColourEditor::leave_selecting)},
     };

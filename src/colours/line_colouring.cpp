@@ -80,7 +80,7 @@ void ColourEditor::to_moving() {
 
 void ColourEditor::toggle_flash() {
     blink_bit = blink_bit == 0 ? 128 : 0;
-    set_panel(mode);
+    if (mode != Mode::kSelecting) set_panel(mode);
 }
 
 void ColourEditor::select_again() {

@@ -2,7 +2,8 @@
 // A screen's keys as one table: rows of {mode, key, action, legend}. The
 // screen asks the table what a key does in its mode (one lookup), and the
 // legend painter draws the mode's function-key legends from the same rows,
-// so that a legend is lit exactly when its key acts in the mode shown.
+// so that a legend is lit exactly when its key acts in the mode shown (a
+// row may act with its legend greyed, and says so).
 //
 // Modes are an enum of the screen; a screen with one mode has an enum of
 // one value. A key without a row in a mode is ignored in it, unless the
@@ -27,8 +28,8 @@ class ScreenKeys {
     using Legend = std::function<std::string()>;
 
     struct Row {
-        Row(Mode m, int k, Action a, Legend l = Legend())
-            : mode(m), key(k), action(std::move(a)), legend(std::move(l)) {}
+        Row(Mode m, int k, Action a, Legend l = Legend(), bool quiet = false)
+            : mode(m), key(k), action(std::move(a)), legend(std::move(l)), greyed(quiet) {}
 
         Mode mode;
         int key;
@@ -36,6 +37,9 @@ class ScreenKeys {
         // The legend while the key acts in this mode; empty: the key's
         // first legend in the table.
         Legend legend;
+        // A key that acts while its legend stays greyed: a quiet extra the
+        // mode's panel does not offer (F7 in the colour editor's grid).
+        bool greyed;
     };
 
     // How a key's legend stands in a mode.
@@ -77,14 +81,15 @@ class ScreenKeys {
         return keys;
     }
 
-    // `key`'s legend in `mode`: lit when the key acts there, greyed (the
-    // key's first legend) otherwise.
+    // `key`'s legend in `mode`: lit when the key acts there (unless its row
+    // keeps it greyed), greyed (the key's first legend) otherwise.
     Shown shown(Mode mode, int key) const {
         const Row* r = find(mode, key);
-        if (r != nullptr && r->legend) return {r->legend(), true};
+        const bool lit = r != nullptr && !r->greyed;
+        if (r != nullptr && r->legend) return {r->legend(), lit};
         for (const Row& any : rows_)
-            if (any.key == key && any.legend) return {any.legend(), r != nullptr};
-        return {"", r != nullptr};
+            if (any.key == key && any.legend) return {any.legend(), lit};
+        return {"", lit};
     }
 
   private:

@@ -183,7 +183,7 @@ TEST_F(ColourEditorE2E, PaintingBlinkingRefusalsAndEditingByteForByte) {
     EXPECT_EQ(undated(dat()), undated(want));
 
     // Blinking: the same colour with the blink bit on the first cell.
-    s->send_keys({"F3", "F3", "F7", "F6", "Right", "F2"});
+    s->send_keys({"F3", "F7", "F3", "F6", "Right", "F2"});
     ASSERT_TRUE(s->wait_for_row(24, "F7 Flash Off")) << s->capture();
     ASSERT_TRUE(s->wait_for_row(10, "Activity: Scrolling")) << s->capture();
     want[text_at(line3) + 1] = static_cast<char>(158);
