@@ -104,7 +104,7 @@ Figures measure(const std::string& term, bool busy, int changes) {
     Figures f;
     f.line = cost([&] { draw_line(con, kBottom, changes); });
     f.scroll = cost([&] {
-        con.scroll(kTop, kLeft, kBottom, kRight, 1);
+        con.scroll_rect(kTop, kLeft, kBottom, kRight, 1);
         draw_line(con, kBottom, changes);
     });
     f.repaint = cost([&] {

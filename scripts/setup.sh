@@ -31,16 +31,21 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# build_all [TARGET...]: builds the named targets, or everything. Under
-# TIPSMITH_WERROR=1 (as CI runs) compiler warnings are errors.
+# build_all [TARGET...]: builds the named targets, or everything. The
+# CMake options in BUILD_OPTIONS (set by the calling script) are given at
+# every run, so a build/ configured earlier with other values follows them.
+# Under TIPSMITH_WERROR=1 (as CI runs) compiler warnings are errors.
+BUILD_OPTIONS=()
 build_all() {
     local generator=()
     command -v ninja >/dev/null && generator=(-G Ninja)
+    local options=("${BUILD_OPTIONS[@]}")
+    [ "${TIPSMITH_WERROR:-0}" = 1 ] && options+=(-DTIPSMITH_WERROR=ON)
     if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-        cmake -S "$ROOT" -B "$BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    fi
-    if [ "${TIPSMITH_WERROR:-0}" = 1 ]; then
-        cmake -B "$BUILD" -DTIPSMITH_WERROR=ON >/dev/null
+        cmake -S "$ROOT" -B "$BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            "${options[@]}" >/dev/null
+    elif [ ${#options[@]} -gt 0 ]; then
+        cmake -B "$BUILD" "${options[@]}" >/dev/null
     fi
     local targets=()
     for t in "$@"; do targets+=(--target "$t"); done

@@ -21,7 +21,7 @@ void SCROLL(Console& con, int top, int left, int bottom, int right, int lines) {
     if (bottom < top || right < left) return;
     if (top < 0 || left < 0 || bottom > kRows - 1 || right > kCols - 1) return;
     // More lines than the rectangle has rows blanks it, like a full scroll.
-    con.scroll(top, left, bottom, right, std::clamp(lines, -kRows, kRows));
+    con.scroll_rect(top, left, bottom, right, std::clamp(lines, -kRows, kRows));
 }
 
 bool CURSON(Console& con, std::optional<bool> flag) {

@@ -1,6 +1,8 @@
 # Installs the build into a scratch prefix, then builds and runs a host
 # application against it twice: through find_package(tipsmith) and through
-# pkg-config tipsmith-viewer.
+# pkg-config tipsmith-viewer. Every installed header compiles on its own
+# under strict warnings, in C++17 and C++20, before and after <curses.h>,
+# and beside a host's own headers of the same generic names.
 # -DBUILD_DIR -DSOURCE_DIR (the consumer) -DWORK_DIR -DGENERATOR -DCXX
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -14,12 +16,58 @@ file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
-foreach(header include/tipsmith/viewer.h include/tipsmith/viewer/help_entry.h
-        include/tipsmith/platform/console/console.h include/tipsmith/palette/palette.h)
+foreach(header include/tipsmith/viewer.h include/tipsmith/platform/console/console.h
+        include/tipsmith/platform/console/terminal_backend.h)
   if(NOT EXISTS ${prefix}/${header})
     message(FATAL_ERROR "not installed: ${header}")
   endif()
 endforeach()
+# The viewer's own parts, the test backends and the table internals stay
+# inside; nothing but headers lies below include/.
+foreach(header include/tipsmith/viewer/help_entry.h include/tipsmith/viewer/topic_index.h
+        include/tipsmith/platform/console/scripted_backend.h
+        include/tipsmith/platform/console/headless_backend.h
+        include/tipsmith/platform/tables/table_errors.h include/tipsmith/palette/palette.h)
+  if(EXISTS ${prefix}/${header})
+    message(FATAL_ERROR "installed, though not public: ${header}")
+  endif()
+endforeach()
+file(GLOB_RECURSE installed RELATIVE ${prefix}/include ${prefix}/include/*)
+foreach(file ${installed})
+  if(NOT file MATCHES "^tipsmith/.*\\.(h|hpp)$")
+    message(FATAL_ERROR "not a public header, installed below include/: ${file}")
+  endif()
+endforeach()
+
+# strict(NAME TEXT FLAGS...): TEXT compiles as a C++ translation unit with
+# warnings as errors.
+set(strict_flags -Wall -Wextra -Wconversion -Wsign-conversion -Werror -fsyntax-only)
+function(strict name text)
+  file(WRITE ${WORK_DIR}/strict/${name}.cpp "${text}")
+  execute_process(COMMAND ${CXX} ${strict_flags} ${ARGN} ${WORK_DIR}/strict/${name}.cpp
+      RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "does not compile strictly (${ARGN}):\n${text}\n${out}\n${err}")
+  endif()
+endfunction()
+set(all_headers "")
+foreach(file ${installed})
+  string(APPEND all_headers "#include <${file}>\n")
+  string(MAKE_C_IDENTIFIER ${file} id)
+  strict(${id} "#include <curses.h>\n#include <${file}>\n" -std=c++17 -I${prefix}/include)
+endforeach()
+foreach(std c++17 c++20)
+  strict(curses_first_${std} "#include <curses.h>\n${all_headers}" -std=${std} -I${prefix}/include)
+  strict(curses_last_${std} "${all_headers}#include <curses.h>\n" -std=${std} -I${prefix}/include)
+endforeach()
+# A host whose own headers answer to the generic names of our sources comes
+# first on the include path: ours must never reach for them.
+foreach(generic platform/system_error.h platform/console/console.h runtime/runtime.h
+        viewer/host.h)
+  file(WRITE ${WORK_DIR}/host-headers/${generic} "#error the host's own ${generic} was included\n")
+endforeach()
+strict(beside_host_headers "${all_headers}" -std=c++20 -I${WORK_DIR}/host-headers
+    -I${prefix}/include)
 
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/cmake-build -G ${GENERATOR}
     -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=Release)
@@ -36,6 +84,9 @@ get_filename_component(pc_dir ${pc_file} DIRECTORY)
 set(ENV{PKG_CONFIG_PATH} ${pc_dir})
 run(pkg-config --cflags --libs tipsmith-viewer)
 string(STRIP "${last_output}" flags)
+if(NOT flags MATCHES "-I[^ ]*/include( |$)" OR flags MATCHES "include/tipsmith")
+  message(FATAL_ERROR "the include path is not <prefix>/include alone: ${flags}")
+endif()
 separate_arguments(flags UNIX_COMMAND "${flags}")
 run(${CXX} -std=c++20 ${SOURCE_DIR}/host.cpp ${flags} -o ${WORK_DIR}/host-pc)
 

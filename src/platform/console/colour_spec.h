@@ -15,7 +15,9 @@ struct ColourSet {
     std::uint8_t standard() const { return attr[kStandard]; }
     std::uint8_t enhanced() const { return attr[kEnhanced]; }
     std::uint8_t unselected() const { return attr[kUnselected]; }
-    bool operator==(const ColourSet&) const = default;
+    // Spelt out, not defaulted: the public headers compile in C++17 hosts.
+    bool operator==(const ColourSet& o) const { return attr == o.attr; }
+    bool operator!=(const ColourSet& o) const { return !(*this == o); }
 };
 
 // The colours in force after `spec` is applied to `current`. An empty or

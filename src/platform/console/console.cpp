@@ -131,7 +131,7 @@ void Console::box(int top, int left, int bottom, int right, std::string_view fra
 
 void Console::newline() {
     if (screen_.cursor_row >= kRows - 1) {
-        scroll(0, 0, kRows - 1, kCols - 1, 1);
+        scroll_rect(0, 0, kRows - 1, kCols - 1, 1);
         screen_.cursor_row = kRows - 1;
     } else {
         ++screen_.cursor_row;
@@ -205,7 +205,7 @@ void Console::recolour(int top, int left, int bottom, int right, std::uint8_t at
         for (int c = left; c <= right; ++c) screen_.cells[r][c].attr = attr;
 }
 
-void Console::scroll(int top, int left, int bottom, int right, int lines) {
+void Console::scroll_rect(int top, int left, int bottom, int right, int lines) {
     top = std::max(top, 0), left = std::max(left, 0);
     bottom = std::min(bottom, kRows - 1), right = std::min(right, kCols - 1);
     if (top > bottom || left > right) return;

@@ -64,7 +64,7 @@ class Console {
 
     // Direct recolouring and scrolling used by the primitives.
     void recolour(int top, int left, int bottom, int right, std::uint8_t attr);
-    void scroll(int top, int left, int bottom, int right, int lines);
+    void scroll_rect(int top, int left, int bottom, int right, int lines);
 
     // The cursor setting (shown or hidden).
     bool cursor_setting() const { return cursor_setting_; }

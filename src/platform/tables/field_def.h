@@ -10,7 +10,11 @@ struct FieldDef {
     int len = 0;       // character fields up to 65535, stored in the length and decimal bytes
     int dec = 0;       // decimals of a numeric field; 0 for the other types
 
-    bool operator==(const FieldDef&) const = default;
+    // Spelt out, not defaulted: the public headers compile in C++17 hosts.
+    bool operator==(const FieldDef& o) const {
+        return name == o.name && type == o.type && len == o.len && dec == o.dec;
+    }
+    bool operator!=(const FieldDef& o) const { return !(*this == o); }
 };
 
 // A field of an open table: its definition and where its bytes start in a

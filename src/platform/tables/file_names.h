@@ -23,7 +23,12 @@ struct FileIdentity {
     unsigned long long inode = 0;
     long long size = -1;
     long long mtime_ns = 0;
-    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+    // Spelt out, not defaulted: the public headers compile in C++17 hosts.
+    friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
+        return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+               a.mtime_ns == b.mtime_ns;
+    }
+    friend bool operator!=(const FileIdentity& a, const FileIdentity& b) { return !(a == b); }
 };
 // The identity of the file `name` (any case) stands for now; the default
 // identity when there is none.

@@ -60,7 +60,7 @@ class WorkAreas {
     void close();  // the current area's table
     void close_all();
 
-    bool in_use() const { return tables_[current_] != nullptr; }
+    bool in_use() const { return tables_[static_cast<std::size_t>(current_)] != nullptr; }
     bool in_use(int area) const;
     // The current area's table; none open throws SystemError (Db, "database not in use").
     Table& current();

@@ -53,11 +53,11 @@ TEST_F(ConsoleTest, BoxWithFillAndWithout) {
 TEST_F(ConsoleTest, ScrollMovesTheRectangleOnly) {
     for (int r = 0; r < 5; ++r)
         con.say(r, 0, std::string(1, static_cast<char>('a' + r)) + std::string(2, '0' + r) + "z");
-    con.scroll(1, 1, 3, 2, 1);
+    con.scroll_rect(1, 1, 3, 2, 1);
     EXPECT_EQ(con.screen().text(1, 0, 4), "b22z");
     EXPECT_EQ(con.screen().text(2, 0, 4), "c33z");
     EXPECT_EQ(con.screen().text(3, 0, 4), "d  z");
-    con.scroll(1, 1, 3, 2, -1);
+    con.scroll_rect(1, 1, 3, 2, -1);
     EXPECT_EQ(con.screen().text(1, 0, 4), "b  z");
     EXPECT_EQ(con.screen().text(2, 0, 4), "c22z");
     EXPECT_EQ(con.screen().text(4, 0, 4), "e44z");

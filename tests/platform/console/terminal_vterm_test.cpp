@@ -281,7 +281,7 @@ void help_window(Console& con, bool busy) {
 
 void scroll_and_draw(Console& con, int lines, int row, const std::string& text) {
     con.SETCOLOR("W+/B");
-    con.scroll(6, 4, 17, 75, lines);
+    con.scroll_rect(6, 4, 17, 75, lines);
     for (int c = 0; c < 72; ++c)
         con.screen().cells[row][4 + c] = Cell{static_cast<std::uint8_t>(text[c % text.size()]),
                                               static_cast<std::uint8_t>(0x10 + (c / 6) % 16)};

@@ -1,12 +1,46 @@
 // A host application that links the installed viewer: it writes a small
-// help database, loads it, binds F1, and shows a topic on a scripted console.
+// help database, loads it, binds F1, and shows a topic on a console of its
+// own (a Backend that plays keys and keeps the last screen presented).
 // Prints "host ok" when help opened the topic and gave the screen back.
 #include <tipsmith/viewer.h>
 
 #include <cstdio>
+#include <deque>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
-#include "platform/console/scripted_backend.h"
+namespace {
+
+// The host's own backend: the public Backend interface is all it needs.
+class PlayedKeys : public tipsmith::Backend {
+  public:
+    explicit PlayedKeys(std::deque<int> keys) : keys_(std::move(keys)) {}
+    bool shown = false;  // the topic's line was on a screen presented
+    void present(const tipsmith::Screen& s) override {
+        shown = shown || s.text(6, 4, 27) == "Type the customer's number.";
+    }
+    int read_key(int timeout_ms) override {
+        if (keys_.empty()) {
+            if (timeout_ms >= 0) return 0;
+            throw std::runtime_error("no key left for a wait without a limit");
+        }
+        const int k = keys_.front();
+        keys_.pop_front();
+        return k;
+    }
+    void flush_input() override {}
+    void tone(double, double) override {}
+    void sleep_ms(int ms) override { clock_ += ms; }
+    long long now_ms() override { return clock_; }
+    bool is_colour() const override { return true; }
+
+  private:
+    std::deque<int> keys_;
+    long long clock_ = 0;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace tipsmith;
@@ -39,14 +73,7 @@ int main(int argc, char** argv) {
         add("#$$Ordering                           CUST_ID", true);
         add("Type the customer's number.", true);
     }
-    // Remembers whether the topic's line was ever on the screen presented.
-    struct Watching : ScriptedBackend {
-        bool shown = false;
-        void present(const Screen& s) override {
-            ScriptedBackend::present(s);
-            shown = shown || s.text(6, 4, 27) == "Type the customer's number.";
-        }
-    } keys;
+    PlayedKeys keys({key::kF1, key::kEsc, 'x'});
     Console con(keys);
     WorkAreas areas;
     Runtime rt(con, areas);
@@ -56,7 +83,6 @@ int main(int argc, char** argv) {
     rt.HLP_VAR = "CUST_ID";
     con.say(10, 10, "Customer no.:");
     const Screen before = con.screen();
-    keys.keys({key::kF1, key::kEsc, 'x'});
     const int k = con.wait_key();
     const bool shown = keys.shown;
     const bool back = con.screen().cells == before.cells;
