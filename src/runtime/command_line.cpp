@@ -64,8 +64,23 @@ bool CommandLine::ASMCMDLINE(int count) {
     return !line.empty();
 }
 
+std::size_t CommandLine::find_key(std::string_view key) const {
+    if (!M_CMD_LINE) return std::string::npos;
+    const std::string line = upper(*M_CMD_LINE);
+    if (!whole_words) return line.find(key);
+    const bool ends_name = !key.empty() && key.back() == '=';
+    for (std::size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + 1)) {
+        const std::size_t after = at + key.size();
+        const bool starts_word = at == 0 || is_blank(line[at - 1]);
+        const bool ends_word =
+            ends_name || after == line.size() || is_blank(line[after]) || line[after] == '=';
+        if (starts_word && ends_word) return at;
+    }
+    return std::string::npos;
+}
+
 bool CommandLine::ISCMDLINE(std::string_view key) const {
-    return M_CMD_LINE && upper(*M_CMD_LINE).find(key) != std::string::npos;
+    return find_key(key) != std::string::npos;
 }
 
 std::string CommandLine::CMDLINEARG(std::string_view key) const {
@@ -73,12 +88,13 @@ std::string CommandLine::CMDLINEARG(std::string_view key) const {
 }
 
 std::string CommandLine::value_as_given(std::string_view key) const {
-    if (!ISCMDLINE(key)) return {};
-    const std::string line = upper(*M_CMD_LINE);
-    std::size_t start = line.find(key) + key.size();
+    const std::size_t at = find_key(key);
+    if (at == std::string::npos) return {};
+    const std::string& line = *M_CMD_LINE;
+    const std::size_t start = at + key.size();
     std::size_t end = start;
     while (end < line.size() && !is_blank(line[end])) ++end;
-    return M_CMD_LINE->substr(start, end - start);
+    return line.substr(start, end - start);
 }
 
 double number_at_start(std::string_view value) {

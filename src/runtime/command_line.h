@@ -1,9 +1,10 @@
 #pragma once
 // The command-line reader of HLPUTIL, shared with the host applications
-// through read_help_options so that both read a line the same way. Options
-// are KEY=value words found anywhere on the line, in any case: keys are
-// looked up as substrings of the upper-cased line, the first occurrence
-// deciding, so a key inside a longer word counts.
+// through read_help_options. Options are KEY=value words found anywhere on
+// the line, in any case, the first occurrence deciding. The utility looks
+// keys up as substrings of the upper-cased line, so a key inside a longer
+// word counts; a host's line is read in whole words, so that its own
+// options (REPORTPATH=) are not taken for ours (PATH=).
 #include <array>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@ struct CommandLine {
     // Each given word preceded by one blank; exists only once ASMCMDLINE has
     // run with at least one word.
     std::optional<std::string> M_CMD_LINE;
+    // Keys count only where a word begins with them and the word's name ends
+    // with them ("PATH" is found in "PATH=x" and "PATH", not in "REPORTPATH=x"
+    // or "PATHS").
+    bool whole_words = false;
 
     // Words are separated by blanks or tabs; a word after the tenth is ignored.
     static CommandLine from_words(const std::vector<std::string>& args);
@@ -32,6 +37,9 @@ struct CommandLine {
     bool ASMCMDLINE(int count);
     // Whether `key` (upper case) occurs in the upper-cased M_CMD_LINE.
     bool ISCMDLINE(std::string_view key) const;
+    // Where the first occurrence of `key` begins in M_CMD_LINE; npos when
+    // there is none.
+    std::size_t find_key(std::string_view key) const;
     // The characters after the first occurrence of `key` up to the next blank
     // or tab, upper-cased; "" when the key is absent.
     std::string CMDLINEARG(std::string_view key) const;

@@ -8,6 +8,7 @@ Settings read_help_options(const std::vector<std::string>& words, bool colour_di
     Settings s;
     s.MONO = !colour_display;
     CommandLine line = CommandLine::from_words(words);
+    line.whole_words = true;
     read_options(line, s);
     return s;
 }

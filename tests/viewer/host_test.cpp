@@ -14,7 +14,9 @@ struct Want {
     bool NO_FRAGMEN = false;
 };
 
-TEST(HostOptions, ReadLikeTheUtilityReadsThem) {
+// Read as the utility reads them, but only whole words are options: a
+// host's own words that contain one of ours are left alone.
+TEST(HostOptions, ReadInWholeWords) {
     struct Case {
         std::vector<std::string> words;
         bool colour;
@@ -31,7 +33,14 @@ TEST(HostOptions, ReadLikeTheUtilityReadsThem) {
         {{"EXPLINCR=x", "EXPLSPEED=-2.5z"}, true, {.EXPL_IN = 0, .EXPL_DL = -2.5}},
         {{"SHADOW=OFFICE", "EXPLODE=OFF"}, true, {.EXPLODE = false, .SHADOW = false}},
         {{"SHADOW="}, true, {}},
-        {{"XFRAG=OFF"}, true, {.NO_FRAGMEN = true}},
+        {{"XFRAG=OFF"}, true, {}},
+        {{"REPORTPATH=/var/reports/"}, true, {}},
+        {{"REPORTPATH=/r/", "path=/x/"}, true, {.HPATH = "/x/"}},
+        {{"path=/x/", "REPORTPATH=/r/"}, true, {.HPATH = "/x/"}},
+        {{"NOMONO=ON", "MONO=OFF", "BIGSHADOW=OFF"}, false, {}},
+        {{"EXPLODE=OFF", "MYEXPLODE=ON"}, true, {.EXPLODE = false}},
+        {{"XEXPLINCR=3", "NOEXPLSPEED=0"}, true, {}},
+        {{"mono=on=yes", "PATH=a=b/"}, true, {.MONO = true, .HPATH = "a=b/"}},
         {{"a b", "c", "d", "e", "f", "g", "h", "i", "j", "PATH=late/"}, true, {}},
         {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "PATH=tenth/"}, true, {.HPATH = "tenth/"}},
         // Steps and delays that would keep a window opening for long are held.
