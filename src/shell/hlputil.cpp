@@ -6,6 +6,7 @@
 #include "shell/main_menu.h"
 #include "shell/title_screen.h"
 #include "shell/version.h"
+#include "viewer/host.h"
 
 namespace tipsmith {
 
@@ -31,9 +32,10 @@ Started start_up(Runtime& rt, CommandLine& line) {
     rt.index = TopicIndex{};
     rt.HLP_VAR.clear();
 
-    if (FILE(s.HPATH + "help.dat"))
-        started.HLP_READ = load_topic_index(rt, false);
-    else
+    if (FILE(s.HPATH + "help.dat")) {
+        LDHELPMU(rt, false);
+        started.HLP_READ = true;
+    } else
         DISKATTRIB(rt, RW::kRead, false);
     return started;
 }

@@ -77,14 +77,6 @@ class Restore {
 
 }  // namespace
 
-// Hand-over points: where the menu calls parts of the program that are built
-// elsewhere, one function each.
-
-bool load_topic_index(Runtime& rt, bool own) {
-    LDHELPMU(rt, own);
-    return true;
-}
-
 // Option 1: the program's own help, opened on the topic with context key "h1v".
 MainMenu::After MainMenu::option_own_help() {
     rt_.areas.close_all();
@@ -93,13 +85,13 @@ MainMenu::After MainMenu::option_own_help() {
         // HPATH comes back however the help ends.
         Restore keep_path(rt_.settings.HPATH);
         rt_.settings.HPATH.clear();
-        load_topic_index(rt_, true);
+        LDHELPMU(rt_, true);
         rt_.HLP_VAR = "h1v";
         HELP(rt_, "DEMO", 0, "");
     }
     rt_.HLP_VAR.clear();
     rt_.index.TOPIC.clear();
-    if (HLP_READ) load_topic_index(rt_, false);
+    if (HLP_READ) LDHELPMU(rt_, false);
     return kClear;
 }
 
@@ -140,7 +132,7 @@ MainMenu::After MainMenu::option_make_help() {
         return kClear;
     }
     rt_.index.TOPIC.clear();
-    load_topic_index(rt_, false);
+    LDHELPMU(rt_, false);
     const TextReading& reading = made.reading;
     // Lines that lost characters to "?" are named; a text read as UTF-8 says so.
     if (const std::string lost = status_summary(reading); !lost.empty()) {
@@ -309,7 +301,10 @@ int MainMenu::select() {
 
 void MainMenu::run() {
     for (;;) {
-        if (!HLP_READ && FILE(help_file("help.dat"))) HLP_READ = load_topic_index(rt_, false);
+        if (!HLP_READ && FILE(help_file("help.dat"))) {
+            LDHELPMU(rt_, false);
+            HLP_READ = true;
+        }
 
         const auto handler = kMainMenuOptions[select() - 1].handler;
         if (handler == nullptr) return;

@@ -12,11 +12,6 @@
 
 namespace tipsmith {
 
-// Loads the topic index of the application's help database (own false:
-// HPATH + "help.dat", with its palette) or of the program's own help (own
-// true: TIPSMITH.DAT, with the built-in palette). True when it was loaded.
-bool load_topic_index(Runtime& rt, bool own);
-
 class MainMenu {
   public:
     // `OPENSCREEN`: the title image file as start-up loaded it, "" when it
