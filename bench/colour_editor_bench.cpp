@@ -23,9 +23,9 @@
 #include "counting_pty.h"
 #include "helpdb/compiler.h"
 #include "platform/console/keys.h"
-#include "platform/console/scripted_backend.h"
 #include "platform/console/terminal_backend.h"
 #include "platform/tables/work_areas.h"
+#include "support/scripted_run.h"
 #include "viewer/topic_index.h"
 
 using namespace tipsmith;
@@ -57,10 +57,8 @@ struct Fixture {
         std::string tmpl = (fs::temp_directory_path() / "ts_editor_bench_XXXXXX").string();
         dir = ::mkdtemp(tmpl.data());
         std::ofstream(dir + "/HELP.TXT", std::ios::binary) << help_text();
-        ScriptedBackend backend;
-        Console con(backend);
-        WorkAreas areas;
-        Runtime rt(con, areas);
+        testing::ScriptedRun scripted;
+        auto& [backend, con, areas, rt] = scripted;
         rt.settings.HPATH = dir + "/";
         MAKEHELP(rt);
     }
@@ -85,10 +83,8 @@ long open_help(Runtime& rt) {
 
 void ScrollStep(benchmark::State& state) {
     constexpr int kSteps = 1000;
-    ScriptedBackend backend;
-    Console con(backend);
-    WorkAreas areas;
-    Runtime rt(con, areas);
+    testing::ScriptedRun scripted;
+    auto& [backend, con, areas, rt] = scripted;
     const long first = open_help(rt);
     long records = 0;
     for (auto _ : state) {

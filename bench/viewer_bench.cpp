@@ -22,10 +22,10 @@
 
 #include "counting_pty.h"
 #include "platform/console/keys.h"
-#include "platform/console/scripted_backend.h"
 #include "platform/console/terminal_backend.h"
 #include "platform/tables/number_text.h"
 #include "platform/tables/work_areas.h"
+#include "support/scripted_run.h"
 #include "viewer/help_entry.h"
 #include "viewer/help_viewer.h"
 #include "viewer/topic_index.h"
@@ -122,10 +122,8 @@ void ReadWholeHelpDat(benchmark::State& state) {
 BENCHMARK(ReadWholeHelpDat)->Unit(benchmark::kMicrosecond);
 
 void OpenHelpToFirstPage(benchmark::State& state) {
-    ScriptedBackend backend;
-    Console con(backend);
-    WorkAreas areas;
-    Runtime rt(con, areas);
+    testing::ScriptedRun scripted;
+    auto& [backend, con, areas, rt] = scripted;
     rt.settings.HPATH = fixture().dir + "/big/";
     LDHELPMU(rt, false);
     rt.HLP_VAR = "KEY" + std::to_string(state.range(0)) + ";";
@@ -150,10 +148,8 @@ void open_long_topic(Runtime& rt) {
 
 void ScrollStep(benchmark::State& state) {
     constexpr int kSteps = 2000;
-    ScriptedBackend backend;
-    Console con(backend);
-    WorkAreas areas;
-    Runtime rt(con, areas);
+    testing::ScriptedRun scripted;
+    auto& [backend, con, areas, rt] = scripted;
     open_long_topic(rt);
     const HelpColours colours{"B/W", "GR+/RB", "W+/W,W+/GR", "W+/BG", "GR+/W", 7};
     auto run = [&](int steps) {

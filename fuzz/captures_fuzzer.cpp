@@ -8,7 +8,7 @@
 #include "capture/capture_list.h"
 #include "fuzz_scratch.h"
 #include "platform/system_error.h"
-#include "scripted_run.h"
+#include "support/scripted_run.h"
 #include "viewer/capture_table.h"
 
 namespace {
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string dir = fuzz::fresh_scratch();
     fuzz::write_file(dir + "CAPTURES.DBF", fuzz::bytes_of(data, size));
 
-    fuzz::ScriptedRun run;
+    testing::ScriptedRun run;
     run.areas.set_deleted_hidden(true);
     Runtime& rt = run.rt;
     rt.settings.HPATH = dir;

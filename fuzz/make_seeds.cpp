@@ -12,7 +12,7 @@
 #include "colours/colour_grid.h"
 #include "platform/system_error.h"
 #include "platform/tables/memory_file.h"
-#include "scripted_run.h"
+#include "support/scripted_run.h"
 #include "viewer/capture_table.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: make_seeds DIR (an existing directory)\n";
         return 2;
     }
-    fuzz::ScriptedRun run;
+    testing::ScriptedRun run;
     Runtime& rt = run.rt;
     try {
         CaptureTableScope scope(rt);

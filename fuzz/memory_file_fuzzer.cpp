@@ -9,7 +9,7 @@
 #include "fuzz_scratch.h"
 #include "platform/system_error.h"
 #include "platform/tables/memory_file.h"
-#include "scripted_run.h"
+#include "support/scripted_run.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::write_file(dir + "COLPAD.HLP", input);
     fuzz::InScratch here;  // the grid's cache is in the current directory
-    fuzz::ScriptedRun run;
+    testing::ScriptedRun run;
     Runtime& rt = run.rt;
     MAKERAINBO(rt);
     return 0;

@@ -7,7 +7,7 @@
 #include "fuzz_scratch.h"
 #include "palette/palette.h"
 #include "platform/system_error.h"
-#include "scripted_run.h"
+#include "support/scripted_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tipsmith;
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::write_file(dir + "palette.hlp", fuzz::take(input, 8));
     fuzz::write_file(dir + "HELP.DAT", input);
 
-    fuzz::ScriptedRun run;
+    testing::ScriptedRun run;
     Runtime& rt = run.rt;
     rt.settings.HPATH = dir;
     try {

@@ -10,7 +10,7 @@
 #include "fuzz_scratch.h"
 #include "platform/console/keys.h"
 #include "platform/system_error.h"
-#include "scripted_run.h"
+#include "support/scripted_run.h"
 #include "viewer/help_entry.h"
 #include "viewer/host.h"
 
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view script = fuzz::take(input, 16);
     fuzz::write_file(dir + "HELP.DAT", input);
 
-    fuzz::ScriptedRun run;
+    testing::ScriptedRun run;
     Runtime& rt = run.rt;
     rt.settings.HPATH = dir;
     rt.settings.EXPLODE = false;

@@ -6,10 +6,7 @@
 #include <string>
 
 #include "palette/palette.h"
-#include "platform/console/console.h"
-#include "platform/console/scripted_backend.h"
-#include "platform/tables/work_areas.h"
-#include "runtime/runtime.h"
+#include "support/scripted_run.h"
 
 int main(int argc, char** argv) {
     using namespace tipsmith;
@@ -17,10 +14,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: retag_pass HELP_DIR/\n";
         return 2;
     }
-    ScriptedBackend backend;
-    Console con(backend);
-    WorkAreas areas;
-    Runtime rt(con, areas);
+    testing::ScriptedRun scripted;
+    auto& [backend, con, areas, rt] = scripted;
     rt.settings.HPATH = argv[1];
     try {
         DISKATTRIB(rt, RW::kRead, false);

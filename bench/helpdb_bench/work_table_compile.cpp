@@ -5,10 +5,7 @@
 
 #include "help_database/help_dat.h"
 #include "palette/palette.h"
-#include "platform/console/console.h"
-#include "platform/console/scripted_backend.h"
-#include "platform/tables/work_areas.h"
-#include "runtime/runtime.h"
+#include "support/scripted_run.h"
 #include "work_table_makehelp.h"
 
 int main(int argc, char** argv) {
@@ -17,11 +14,9 @@ int main(int argc, char** argv) {
         std::cerr << "usage: work_table_compile HELP_DIR/\n";
         return 2;
     }
-    ScriptedBackend backend;
-    Console con(backend);
-    WorkAreas areas;
+    testing::ScriptedRun scripted;
+    auto& [backend, con, areas, rt] = scripted;
     areas.set_deleted_hidden(true);
-    Runtime rt(con, areas);
     rt.settings.HPATH = argv[1];
     try {
         DISKATTRIB(rt, RW::kRead, false);

@@ -17,7 +17,7 @@ namespace {
 using testing::bytes;
 using testing::coloured;
 using testing::HelpDir;
-using testing::pad;
+using testing::padded;
 using testing::plain;
 
 std::string topics_text(int n) {
@@ -51,7 +51,7 @@ TEST(BatchCompile, CompilesGuardsAndSaysNothingWhenAllIsWell) {
     EXPECT_EQ(dat[96], '\0') << "guarded";
     EXPECT_EQ(
         d.records("HELP.DAT"),
-        (std::vector<std::string>{plain("   1   1   5"), plain(pad("One", 35) + "   3  1   1"),
+        (std::vector<std::string>{plain("   1   1   5"), plain(padded("One", 35) + "   3  1   1"),
                                   coloured("#$$One"), coloured("body")}));
     EXPECT_EQ(d.files(), (std::vector<std::string>{"HELP.DAT", "help.txt", "palette.hlp"}));
 }
@@ -69,16 +69,16 @@ TEST(BatchCompile, TakesTheDefaultAttributeFromThePalette) {
 // attribute of a coloured first heading into the default throughout, and the
 // verb must leave the database the menu leaves.
 TEST(BatchCompile, LeavesTheDatabaseReTaggedAsOptionThreeDoes) {
-    const std::string hue31 = pad("", 6) + "\x1fh";
-    const std::string hue31_5 = pad("", 6) + "\x1f%";
+    const std::string hue31 = padded("", 6) + "\x1fh";
+    const std::string hue31_5 = padded("", 6) + "\x1f%";
     struct Case {
         std::string text;
         std::vector<std::string> lines;  // the help-line records expected
     } cases[] = {
-        {pad("#$$One", 72) + hue31 + "\r\nbody\r\n", {coloured("#$$One"), coloured("body")}},
-        {pad("#$$One", 72) + hue31_5 + "\r\n" + pad("part", 72) + hue31_5 + "\r\n",
+        {padded("#$$One", 72) + hue31 + "\r\nbody\r\n", {coloured("#$$One"), coloured("body")}},
+        {padded("#$$One", 72) + hue31_5 + "\r\n" + padded("part", 72) + hue31_5 + "\r\n",
          {coloured("#$$One"), coloured("part")}},
-        {"#$$One\r\n" + pad("x", 72) + hue31 + "\r\n",
+        {"#$$One\r\n" + padded("x", 72) + hue31 + "\r\n",
          {coloured("#$$One"), coloured("x", std::string(72, '\x1f'))}},
     };
     for (const Case& c : cases) {
@@ -153,7 +153,7 @@ TEST(BatchRewrite, WritesTheTextBackAndWarnsAboutCutColours) {
     EXPECT_EQ(b.rewrite(), 0);
     EXPECT_EQ(b.err.str(), "");
     EXPECT_EQ(d.read("help.bak"), "#$$One\r\nbody\r\n");
-    EXPECT_EQ(d.read("HELP.TXT"), pad("#$$One", 150) + "\r\n" + pad("body", 150) + "\r\n");
+    EXPECT_EQ(d.read("HELP.TXT"), padded("#$$One", 150) + "\r\n" + padded("body", 150) + "\r\n");
 
     // Paint the body line in 40 runs, as the colour editor could.
     std::string dat = d.read("HELP.DAT");
@@ -188,7 +188,7 @@ TEST(BatchRewrite, ADatabaseLackingAFieldFailsBeforeChangingAnything) {
         Batch b(d);
         DbfFile f = DbfFile::create(d.path("HELP.DAT"), {field});
         const std::string heading_cells = coloured("#$$One", std::string(72, 31)).substr(1, 144);
-        f.append(" " + pad(field.len == 144 ? heading_cells : "", field.len));
+        f.append(" " + padded(field.len == 144 ? heading_cells : "", field.len));
         f.close();
         const std::string before = d.read("HELP.DAT");
         d.write("HELP.TXT", "text");
@@ -203,7 +203,7 @@ TEST(BatchRewrite, ADatabaseLackingAFieldFailsBeforeChangingAnything) {
 TEST(BatchRewrite, CompileRewriteCompileGivesTheSameDatabase) {
     HelpDir d;
     Batch b(d);
-    std::string text = "#$$A" + std::string(35, ' ') + "key\r\n" + pad("x", 72) + "/     " +
+    std::string text = "#$$A" + std::string(35, ' ') + "key\r\n" + padded("x", 72) + "/     " +
                        bytes({31, '#', 17, '"', 47, '!'}) + "\r\n#$$B\r\n";
     d.write("HELP.TXT", text);
     ASSERT_EQ(b.compile(), 0);
@@ -278,8 +278,8 @@ TEST(BatchCompile, NamesLinesThatLoseTextAndSaysWhenThereIsNoTopic) {
     const std::string long_text =
         "This sentence was typed on and on past the seventy-second column";
     const std::string written =
-        pad("A written line", 72) + pad("/", 6) + "~h";  // codes, as written
-    d.write("HELP.TXT", "before\r\n#$$Topic\r\n" + pad(long_text, 90) + "tail\r\n" + written +
+        padded("A written line", 72) + padded("/", 6) + "~h";  // codes, as written
+    d.write("HELP.TXT", "before\r\n#$$Topic\r\n" + padded(long_text, 90) + "tail\r\n" + written +
                             "\r\n" + std::string(160, 'x') + "\r\n");
     EXPECT_EQ(b.compile(), 0);
     EXPECT_EQ(b.err.str(),

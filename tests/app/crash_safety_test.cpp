@@ -24,7 +24,7 @@ namespace {
 
 using testing::bytes;
 using testing::HelpDir;
-using testing::pad;
+using testing::padded;
 
 int open_descriptors() {
     int n = 0;
@@ -119,7 +119,7 @@ TEST(CrashSafety, RewriteTurnsTheOldTextIntoTheBackup) {
     ASSERT_EQ(v.rewrite(), 0) << v.err.str();
     EXPECT_EQ(d.read("help.bak"), kText);
     const std::string rewritten = d.read("HELP.TXT");
-    EXPECT_EQ(rewritten.substr(0, 152), pad("#$$One", 150) + "\r\n");
+    EXPECT_EQ(rewritten.substr(0, 152), padded("#$$One", 150) + "\r\n");
     ASSERT_EQ(v.rewrite(), 0);
     EXPECT_EQ(d.read("help.bak"), rewritten);
     EXPECT_EQ(d.files(),

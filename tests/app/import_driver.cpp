@@ -20,11 +20,8 @@
 #include <string>
 
 #include "capture/capture_import.h"
-#include "platform/console/console.h"
 #include "platform/console/keys.h"
-#include "platform/console/scripted_backend.h"
-#include "platform/tables/work_areas.h"
-#include "runtime/runtime.h"
+#include "support/scripted_run.h"
 #include "viewer/topic_index.h"
 
 namespace {
@@ -62,11 +59,10 @@ int main(int argc, char** argv) {
     const bool insert = mode == "insert" && argc == 4;
     if (!insert && !(mode == "delete" && argc == 3)) return usage();
     try {
-        SignallingBackend backend(insert ? "Working... please wait" : "Please confirm - delete");
-        Console con{backend};
-        WorkAreas areas;
+        testing::BasicScriptedRun<SignallingBackend> scripted(insert ? "Working... please wait"
+                                                                     : "Please confirm - delete");
+        auto& [backend, con, areas, rt] = scripted;
         areas.set_deleted_hidden(true);
-        Runtime rt{con, areas};
         rt.settings.HPATH = std::string(argv[1]) + "/";
         if (!USEHELP(rt, false, OpenMode::Exclusive)) {
             std::cerr << "HELP.DAT not opened\n";

@@ -20,7 +20,7 @@ namespace tipsmith {
 namespace {
 
 using testing::HelpDir;
-using testing::pad;
+using testing::padded;
 using testing::TestScreen;
 
 class MenuOption : public ::testing::Test, public TestScreen {
@@ -85,11 +85,9 @@ struct MendingBackend : testing::RecordingBackend {
 int make_help_in_a_folder_mended_at_the_question(HelpDir& d, bool as_nobody) {
     if (as_nobody && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 3;
     if (::chmod(d.dir.c_str(), 0555) != 0) return 4;
-    MendingBackend backend;
+    testing::BasicScriptedRun<MendingBackend> scripted;
+    auto& [backend, con, areas, rt] = scripted;
     backend.folder = d.dir;
-    Console con{backend};
-    WorkAreas areas;
-    Runtime rt{con, areas};
     ErrorHandlers handlers{rt};
     rt.errors = &handlers;
     rt.settings.HPATH = d.dir + "/";
@@ -192,7 +190,7 @@ TEST_F(MenuOption, RewriteTextCountsAndNamesLinesThatLoseColours) {
     const Screen& counting = backend.frames.at(backend.frames.size() - 2);
     EXPECT_EQ(counting.text(23, 9, 40), "Writing HELP.TXT record        of      2");
     const Screen& s = backend.last_presented;
-    EXPECT_EQ(s.text(23, 1, 59), pad("Colours/characters lost, lines 2", 59));
+    EXPECT_EQ(s.text(23, 1, 59), padded("Colours/characters lost, lines 2", 59));
     EXPECT_EQ(s.at(23, 1).attr, 0x3C);
 }
 
@@ -209,7 +207,7 @@ TEST_F(MenuOption, RewriteTextCountsWithTheThousandsPicture) {
     std::vector<std::string> counters;
     for (const Screen& s : backend.frames) counters.push_back(s.text(23, 9, 40));
     EXPECT_EQ(counters, (std::vector<std::string>{
-                            pad("   Rewrite HELP.TXT from HELP.DAT (Y/-)?", 40),
+                            padded("   Rewrite HELP.TXT from HELP.DAT (Y/-)?", 40),
                             "Writing HELP.TXT record        of  1,234",
                             "Writing HELP.TXT record    256 of  1,234",
                             "Writing HELP.TXT record    512 of  1,234",
@@ -226,7 +224,7 @@ TEST_F(MenuOption, RewriteTextWithoutLossesSaysItIsDone) {
     menu.option_rewrite_text();
     EXPECT_EQ(backend.last_presented.text(23, 6, 50),
               "HELP.TXT rewritten.  Press <Spacebar> to continue.");
-    EXPECT_EQ(d.read("HELP.TXT"), pad("#$$One", 150) + "\r\n");
+    EXPECT_EQ(d.read("HELP.TXT"), padded("#$$One", 150) + "\r\n");
 }
 
 TEST_F(MenuOption, AUTF8TextSaysSoOnCompileAndRewriteAndNamesLinesWithQuestionMarks) {
@@ -245,7 +243,7 @@ TEST_F(MenuOption, AUTF8TextSaysSoOnCompileAndRewriteAndNamesLinesWithQuestionMa
     backend.keys({'y', ' '});
     menu.option_make_help();
     EXPECT_EQ(backend.last_presented.text(23, 1, 59),
-              pad("Characters read as \"?\", lines 2 4", 59));
+              padded("Characters read as \"?\", lines 2 4", 59));
     EXPECT_EQ(backend.last_presented.at(23, 1).attr, 0x3C);  // R+/BG
 }
 

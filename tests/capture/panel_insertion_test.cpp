@@ -20,7 +20,7 @@ namespace tipsmith {
 namespace {
 
 using testing::HelpDir;
-using testing::pad;
+using testing::padded;
 
 constexpr char kDef = 126;
 
@@ -69,7 +69,7 @@ std::string text_line(const Row& row, int lead) {
     }
     text.resize(72, ' ');
     hues.resize(72, kDef);
-    return text + pad("", 6) + ENCRYPTHUE(hues, kDef);
+    return text + padded("", 6) + ENCRYPTHUE(hues, kDef);
 }
 
 std::string join(const std::vector<std::string>& lines) {
@@ -185,7 +185,7 @@ TEST(InsertPanel, RefusesWhatTheIndexCannotHoldAndChangesNothing) {
 TEST(RenumberIndex, PageListsOverSeveralRecordsAndDamagedIndexes) {
     // 20 topics: the page list runs into record 2 (17 numbers, then 3 more).
     std::vector<std::string> index(2 + 20);
-    index[0] = pad(STR(20, 4) + STR(20, 4), 144);
+    index[0] = padded(STR(20, 4) + STR(20, 4), 144);
     index[1] = "";
     long next = 23;
     for (int t = 0; t < 20; ++t) {
@@ -195,7 +195,7 @@ TEST(RenumberIndex, PageListsOverSeveralRecordsAndDamagedIndexes) {
         list.resize(std::max<std::size_t>(list.size(), pos + 3), ' ');
         list.replace(pos - 1, 4, STR(next + 3, 4));
         index[2 + k] =
-            pad("T" + std::to_string(t), 35) + STR(next, 4) + STR(t + 1, 3) + STR(2, 4) + "key";
+            padded("T" + std::to_string(t), 35) + STR(next, 4) + STR(t + 1, 3) + STR(2, 4) + "key";
         next += 3;
     }
     std::vector<std::string> changed = index;
@@ -207,10 +207,10 @@ TEST(RenumberIndex, PageListsOverSeveralRecordsAndDamagedIndexes) {
     EXPECT_EQ(changed[0].substr(8, 68), index[0].substr(8, 68));
     EXPECT_EQ(changed[1].substr(0, 12), STR(77, 4) + STR(85, 4) + STR(88, 4));
     EXPECT_EQ(changed[2 + 18], index[2 + 18].substr(0, 42) + STR(7, 4) + "key");
-    EXPECT_EQ(changed[2 + 19], pad("T19", 35) + STR(85, 4) + STR(20, 3) + STR(2, 4) + "key");
+    EXPECT_EQ(changed[2 + 19], padded("T19", 35) + STR(85, 4) + STR(20, 3) + STR(2, 4) + "key");
 
     for (std::vector<std::string> bad :
-         {std::vector<std::string>{}, std::vector<std::string>{pad(STR(3, 4) + STR(0, 4), 76)},
+         {std::vector<std::string>{}, std::vector<std::string>{padded(STR(3, 4) + STR(0, 4), 76)},
           std::vector<std::string>(index.begin(), index.end() - 1)}) {
         const std::vector<std::string> kept = bad;
         EXPECT_EQ(renumber_index(bad, 79, 5).refusal,

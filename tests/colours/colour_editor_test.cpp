@@ -12,6 +12,7 @@
 #include "platform/system_error.h"
 #include "platform/tables/work_areas.h"
 #include "support/files.h"
+#include "support/screen_strings.h"
 
 namespace tipsmith::testing {
 namespace {
@@ -22,15 +23,10 @@ constexpr int kCtrlPgUp = key::kCtrlPgUp, kCtrlPgDn = key::kCtrlPgDn;
 // Lets a one-second notice run out.
 constexpr int kWait = ScriptedBackend::kTimeout;
 
-std::string padded(std::string s, std::size_t n = 72) {
-    s.resize(n, ' ');
-    return s;
-}
-
 // The help line `n` of help_text({24}): the heading, then "T1 line 1".. .
 std::string line25(int n) {
-    return n == 1 ? padded(padded("#$$Topic T1", 38) + "keyT1")
-                  : padded("T1 line " + std::to_string(n - 1));
+    return n == 1 ? padded(padded("#$$Topic T1", 38) + "keyT1", 72)
+                  : padded("T1 line " + std::to_string(n - 1), 72);
 }
 
 TEST_F(EditorTest, EntryScreenShowsTheWindowFromTheFirstHelpLine) {
@@ -129,7 +125,7 @@ TEST_F(EditorTest, ScrollingStopsAtBothEndsWithATone) {
         for (int n = c.top; n <= c.bottom; ++n)
             EXPECT_EQ(at(12 + n - c.top, 1, 72), line25(n)) << "line " << n;
         for (int r = 12 + c.bottom - c.top + 1; r <= 21; ++r)
-            EXPECT_EQ(at(r, 1, 72), padded("")) << "row " << r;
+            EXPECT_EQ(at(r, 1, 72), padded("", 72)) << "row " << r;
         areas.close_all();
     }
 }
@@ -150,8 +146,8 @@ TEST_F(EditorTest, DownAtTheEndShowsTheHintForASecondAndPutsTheCellsBack) {
 TEST_F(EditorTest, AShortHelpTextFillsPartOfTheWindow) {
     edit(help_text({3}), {kUp, kDown, kWait});
     EXPECT_EQ(editor->view().shown.size(), 4u);
-    EXPECT_EQ(at(15, 1, 72), padded("T1 line 3"));
-    EXPECT_EQ(at(16, 1, 72), padded(""));
+    EXPECT_EQ(at(15, 1, 72), padded("T1 line 3", 72));
+    EXPECT_EQ(at(16, 1, 72), padded("", 72));
     // Up: the pointer goes to line 1 with a tone; Down then meets the end.
     EXPECT_EQ(backend.tones, (std::vector<ToneRecord>{{100, 1}, {100, 2}}));
 }
@@ -225,7 +221,7 @@ TEST_F(EditorTest, CtrlF10ImportsAtTheWorkingLineAndRedrawsFromWhereTheImportLef
     EXPECT_EQ(records().size(), before + 4);
     EXPECT_EQ(editor->view().shown.front(), rec(4));
     EXPECT_EQ(editor->view().shown.size(), 10u);
-    EXPECT_EQ(at(12, 1, 72), padded("")) << "the blank line above the panel";
+    EXPECT_EQ(at(12, 1, 72), padded("", 72)) << "the blank line above the panel";
     EXPECT_EQ(at(14, 1, 59), " You may edit this dummy panel to create a block to insert.");
     EXPECT_EQ(at(16, 1, 9), "T1 line 3") << "the line after the working line, below the panel";
     bool greyed = false;

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/scripted_backend.h"
 #include "platform/tables/memory_file.h"
-#include "platform/tables/work_areas.h"
 #include "support/files.h"
+#include "support/scripted_run.h"
 #include "support/temp_dir.h"
 
 namespace tipsmith {
@@ -18,12 +17,8 @@ namespace {
 using testing::read_file;
 using testing::write_file;
 
-struct Grid : ::testing::Test {
+struct Grid : ::testing::Test, testing::ScriptedRun {
     testing::ScratchDir here{"ts_grid"};
-    ScriptedBackend backend;
-    Console con{backend};
-    WorkAreas areas;
-    Runtime rt{con, areas};
 
     void scribble() {
         for (int r = 0; r < kRows; ++r)

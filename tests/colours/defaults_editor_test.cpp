@@ -10,17 +10,19 @@
 
 #include "palette/palette.h"
 #include "platform/console/keys.h"
-#include "platform/tables/work_areas.h"
 #include "support/byte_strings.h"
 #include "support/files.h"
 #include "support/probe_keys.h"
 #include "support/recording_backend.h"
+#include "support/screen_strings.h"
 #include "support/temp_dir.h"
+#include "support/test_screen.h"
 
 namespace tipsmith {
 namespace {
 
 using testing::bytes;
+using testing::repeat;
 
 constexpr int kNoKey = ScriptedBackend::kTimeout;
 constexpr int kF2 = -1, kF3 = -2;
@@ -42,18 +44,8 @@ const std::vector<std::string> kExampleRows = {
     "░D╚══════════════════╚════════════════════════════════════╝══════════════════╝D",
 };
 
-std::string repeat(const std::string& glyph, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += glyph;
-    return s;
-}
-
-struct Defaults : ::testing::Test {
+struct Defaults : ::testing::Test, testing::TestScreen {
     testing::ScratchDir here{"ts_defaults"};
-    testing::RecordingBackend backend;
-    Console con{backend};
-    WorkAreas areas;
-    Runtime rt{con, areas};
 
     Defaults() {
         for (int s = 0; s < 7; ++s) rt.display.HELP_ATTR[s] = kBuiltin[s];

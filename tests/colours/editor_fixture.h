@@ -11,11 +11,8 @@
 #include <vector>
 
 #include "colours/colour_editor.h"
-#include "platform/console/console.h"
-#include "platform/tables/work_areas.h"
-#include "runtime/runtime.h"
-#include "support/recording_backend.h"
 #include "support/temp_dir.h"
+#include "support/test_screen.h"
 
 namespace tipsmith::testing {
 
@@ -24,7 +21,7 @@ namespace tipsmith::testing {
 // of the help is record FIRST_REC + n - 1.
 std::string help_text(const std::vector<int>& body_lines);
 
-struct EditorTest : ::testing::Test {
+struct EditorTest : ::testing::Test, TestScreen {
     explicit EditorTest(bool mono = false);
 
     // Writes HELP.TXT, compiles it, loads the palette and the topic index.
@@ -52,10 +49,6 @@ struct EditorTest : ::testing::Test {
     bool showed(int row, int col, const std::string& text) const;
 
     ScratchDir dir{"ts_editor"};
-    RecordingBackend backend;
-    Console con{backend};
-    WorkAreas areas;
-    Runtime rt{con, areas};
     long first_rec = 0;
     std::unique_ptr<ColourEditor> editor;
     bool entered = false;

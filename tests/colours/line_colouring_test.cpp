@@ -8,6 +8,7 @@
 #include "colours/colour_editor.h"
 #include "editor_fixture.h"
 #include "platform/console/keys.h"
+#include "support/screen_strings.h"
 
 namespace tipsmith::testing {
 namespace {
@@ -30,13 +31,6 @@ std::string chars(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); i += 2) out += text[i];
     return out;
-}
-std::string padded(std::string s, std::size_t n = 72) {
-    s.resize(n, ' ');
-    return s;
-}
-std::vector<int> repeat(int key, int n) {
-    return std::vector<int>(static_cast<std::size_t>(n), key);
 }
 std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -100,7 +94,7 @@ TEST_F(Colouring, PaintingRunsGiveTheChosenColourFromThePointerOn) {
         open();
         run(std::vector<int>{kDown, kF3} + c.keys);
         EXPECT_EQ(attrs(line2()), c.want);
-        EXPECT_EQ(chars(line2()), padded("T1 line 1"));
+        EXPECT_EQ(chars(line2()), padded("T1 line 1", 72));
         EXPECT_EQ(editor->view().mode, Mode::kScrolling);
         EXPECT_EQ(attrs(con.SAVESCREEN(12, 1, 12, 72)), c.want) << "the line as shown";
         areas.close_all();
@@ -283,7 +277,7 @@ TEST_F(EditorTest, F8CarriesTheColoursOnAndStopsBeforeAHeadingAndAtTheEnd) {
     const std::string painted = std::string(4, 30) + std::string(68, kDef);
     for (int line : {2, 3, 4}) {
         EXPECT_EQ(attrs(text_of(rec(line))), painted) << line;
-        EXPECT_EQ(chars(text_of(rec(line))), padded("T1 line " + std::to_string(line - 1)));
+        EXPECT_EQ(chars(text_of(rec(line))), padded("T1 line " + std::to_string(line - 1), 72));
     }
     // Line 5 is the second topic's heading: refused, nothing written.
     const std::vector<std::string> before = records();
@@ -306,7 +300,7 @@ TEST_F(EditorTest, F8NearTheEndMovesTheWindowPastTheLastFullPage) {
     press({key::kCtrlPgDn, kUp, kUp, kUp, kF8});  // line 22 onto line 23
     EXPECT_EQ(editor->view().shown, (std::vector<long>{rec(23), rec(24), rec(25)}));
     EXPECT_EQ(at(12, 1, 10), "T1 line 22");
-    EXPECT_EQ(at(15, 1, 72), padded(""));
+    EXPECT_EQ(at(15, 1, 72), padded("", 72));
     EXPECT_TRUE(backend.tones.empty());
 }
 
@@ -320,7 +314,7 @@ TEST_F(Colouring, F9AskedAndAnsweredBothWays) {
     EXPECT_EQ(at(24, 41, 18), "F9 Del line attrs ");
     press({kF9, 'Y'});
     EXPECT_EQ(attrs(line2()), std::string(72, kDef));
-    EXPECT_EQ(chars(line2()), padded("T1 line 1"));
+    EXPECT_EQ(chars(line2()), padded("T1 line 1", 72));
     EXPECT_EQ(attrs(con.SAVESCREEN(12, 1, 12, 72)), std::string(72, kDef));
     EXPECT_EQ(editor->view().shown.front(), rec(2));
 }
@@ -341,7 +335,7 @@ TEST_F(Colouring, F10EditsTheCharactersAndTheColoursStayInTheirColumns) {
         EXPECT_EQ(s.cursor_col, 4);
     }
     EXPECT_TRUE(editing);
-    EXPECT_EQ(chars(line2()), padded("abcT1 line 1"));
+    EXPECT_EQ(chars(line2()), padded("abcT1 line 1", 72));
     EXPECT_EQ(attrs(line2()), std::string(2, 30) + std::string(70, kDef));
     EXPECT_EQ(editor->view().mode, Mode::kScrolling);
     EXPECT_EQ(at(0, 60, 3), "   ");

@@ -14,6 +14,7 @@
 #include "platform/console/cp437.h"
 #include "support/command.h"
 #include "support/files.h"
+#include "support/screen_strings.h"
 #include "support/temp_dir.h"
 #include "tmux_harness.h"
 
@@ -21,6 +22,7 @@ namespace tipsmith::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::padded;
 
 using Shown = std::vector<std::vector<ShownCell>>;
 
@@ -68,11 +70,6 @@ std::vector<Stored> records(const std::string& file) {
         out.push_back({file.substr(at + 1, 40), file.substr(at + 41, 2), file.substr(at + 43, 2),
                        file.substr(at + 45, 4000)});
     return out;
-}
-
-std::string padded(std::string s, std::size_t n, char fill = ' ') {
-    s.resize(n, fill);
-    return s;
 }
 
 std::string hex(const std::string& bytes) {

@@ -6,16 +6,14 @@
 #include <string>
 
 #include "support/files.h"
+#include "support/screen_strings.h"
 #include "support/temp_dir.h"
 #include "tmux_harness.h"
 
 namespace tipsmith::e2e {
 namespace {
 
-std::string padded(std::string s, std::size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
+using testing::padded;
 
 // The record count in the header of a dBASE III file.
 std::uint32_t record_count(const std::string& bytes) {

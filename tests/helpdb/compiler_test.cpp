@@ -21,7 +21,7 @@ using testing::coloured;
 using testing::crlf;
 using testing::heading;
 using testing::HelpDir;
-using testing::pad;
+using testing::padded;
 using testing::plain;
 using namespace std::string_literals;
 
@@ -41,8 +41,8 @@ const std::string kTwoTopics = crlf(
     {heading("First topic", "key1 key2"), "Line one", "Line two", heading("Second topic"), "Body"});
 const std::vector<std::string> kTwoTopicRecords = {
     plain("   2   2   7   9"),
-    plain(pad("First topic", 35) + "   4  1   2key1 key2"),
-    plain(pad("Second topic", 35) + "   7  2   1"),
+    plain(padded("First topic", 35) + "   4  1   2key1 key2"),
+    plain(padded("Second topic", 35) + "   7  2   1"),
     coloured(heading("First topic", "key1 key2")),
     coloured("Line one"),
     coloured("Line two"),
@@ -66,57 +66,59 @@ TEST(Makehelp, BuildsIndexPreambleAndLinesAsTheLayoutSays) {
         {"no heading", crlf({"abc", "def"}), {plain("   0   0"), plain("abc"), plain("def")}},
         {"preamble lines",
          crlf({"pre 1", "pre 2", "#$$T", "x"}),
-         {plain("   1   1   7"), plain(pad("T", 35) + "   5  1   1"), plain("pre 1"),
+         {plain("   1   1   7"), plain(padded("T", 35) + "   5  1   1"), plain("pre 1"),
           plain("pre 2"), coloured("#$$T"), coloured("x")}},
         {"last topic empty",
          crlf({"#$$A", "x", "#$$B"}),
-         {plain("   2   2   6   7"), plain(pad("A", 35) + "   4  1   1"),
-          plain(pad("B", 35) + "   6  2   0"), coloured("#$$A"), coloured("x"), coloured("#$$B")}},
+         {plain("   2   2   6   7"), plain(padded("A", 35) + "   4  1   1"),
+          plain(padded("B", 35) + "   6  2   0"), coloured("#$$A"), coloured("x"),
+          coloured("#$$B")}},
         {"blank column 1 before the first heading",
          crlf({" $$Pre", "q", "#$$A"}),
-         {plain("   2   2   6   7"), plain(pad("Pre", 35) + "   4  1   1"),
-          plain(pad("A", 35) + "   6  2   0"), plain(" $$Pre"), plain("q"), coloured("#$$A")}},
+         {plain("   2   2   6   7"), plain(padded("Pre", 35) + "   4  1   1"),
+          plain(padded("A", 35) + "   6  2   0"), plain(" $$Pre"), plain("q"), coloured("#$$A")}},
         {"any column 1 ends a topic",
          crlf({"#$$A", "X$$B", "z"}),
-         {plain("   2   2   5   7"), plain(pad("A", 35) + "   4  1   0"),
-          plain(pad("B", 35) + "   5  2   1"), coloured("#$$A"), coloured("X$$B"), coloured("z")}},
+         {plain("   2   2   5   7"), plain(padded("A", 35) + "   4  1   0"),
+          plain(padded("B", 35) + "   5  2   1"), coloured("#$$A"), coloured("X$$B"),
+          coloured("z")}},
         {"ctrl-z inside a line ends the text after it",
          "#$$A\r\nab\x1a"
          "cd\r\nmore\r\n",
-         {plain("   1   1   5"), plain(pad("A", 35) + "   3  1   1"), coloured("#$$A"),
+         {plain("   1   1   5"), plain(padded("A", 35) + "   3  1   1"), coloured("#$$A"),
           coloured("ab")}},
         {"ctrl-z first in a line gives no line",
          "#$$A\r\n\x1amore\r\n",
-         {plain("   1   1   4"), plain(pad("A", 35) + "   3  1   0"), coloured("#$$A")}},
+         {plain("   1   1   4"), plain(padded("A", 35) + "   3  1   0"), coloured("#$$A")}},
         {"last line without a line end",
          "#$$A\r\nend",
-         {plain("   1   1   5"), plain(pad("A", 35) + "   3  1   1"), coloured("#$$A"),
+         {plain("   1   1   5"), plain(padded("A", 35) + "   3  1   1"), coloured("#$$A"),
           coloured("end")}},
         {"context keys of 34 characters kept whole",
          crlf({heading("T", keys34)}),
-         {plain("   1   1   4"), plain(pad("T", 35) + "   3  1   0" + keys34),
+         {plain("   1   1   4"), plain(padded("T", 35) + "   3  1   0" + keys34),
           coloured(heading("T", keys34))}},
         {"a tab is one column",
          crlf({"#$$A", "\t" + std::string(71, 'y') + "/"}),
-         {plain("   1   1   5"), plain(pad("A", 35) + "   3  1   1"), coloured("#$$A"),
+         {plain("   1   1   5"), plain(padded("A", 35) + "   3  1   1"), coloured("#$$A"),
           coloured("\t" + std::string(71, 'y'), "", "/")}},
         {"print codes and hue code",
-         crlf({"#$$A", pad("red", 72) + pad("/ x", 6) + bytes({31, '$'})}),
-         {plain("   1   1   5"), plain(pad("A", 35) + "   3  1   1"), coloured("#$$A"),
+         crlf({"#$$A", padded("red", 72) + padded("/ x", 6) + bytes({31, '$'})}),
+         {plain("   1   1   5"), plain(padded("A", 35) + "   3  1   1"), coloured("#$$A"),
           coloured("red", bytes({31, 31, 31, 31}), "/ x")}},
         {"columns past 150 are dropped",
-         crlf({"#$$A", pad("t", 78) + bytes({31, 'h'}) + std::string(70, ' ') + "EXTRA" +
+         crlf({"#$$A", padded("t", 78) + bytes({31, 'h'}) + std::string(70, ' ') + "EXTRA" +
                            bytes({47, '!'})}),
-         {plain("   1   1   5"), plain(pad("A", 35) + "   3  1   1"), coloured("#$$A"),
+         {plain("   1   1   5"), plain(padded("A", 35) + "   3  1   1"), coloured("#$$A"),
           coloured("t", std::string(72, 31))}},
         {"NUL and stray LF after CR are skipped",
          "#$$A\r\0\nx\0y\r\n"s,
-         {plain("   1   1   5"), plain(pad("A", 35) + "   3  1   1"), coloured("#$$A"),
+         {plain("   1   1   5"), plain(padded("A", 35) + "   3  1   1"), coloured("#$$A"),
           coloured("xy")}},
         {"a topic name that begins with #$$ turns the index into cells from its entry",
          crlf({"#$$#$$odd", "x"}),
-         {plain("   1   1   5"), coloured(pad("#$$odd", 35) + "   3  1   1"), coloured("#$$#$$odd"),
-          coloured("x")}},
+         {plain("   1   1   5"), coloured(padded("#$$odd", 35) + "   3  1   1"),
+          coloured("#$$#$$odd"), coloured("x")}},
     };
     for (const Case& c : cases) {
         HelpDir d;
@@ -150,7 +152,7 @@ TEST(Makehelp, SixteenTopicsFitOnePageListRecordAndSeventeenUseTwo) {
             std::string part = r * 76 < static_cast<int>(pg.size()) ? pg.substr(r * 76, 76) : "";
             EXPECT_EQ(got[r], plain(part)) << pc.topics << " topics, record " << r + 1;
         }
-        EXPECT_EQ(got[pc.st_rec], plain(pad("Topic 1", 35) + STR(first_line, 4) + "  1   0"))
+        EXPECT_EQ(got[pc.st_rec], plain(padded("Topic 1", 35) + STR(first_line, 4) + "  1   0"))
             << pc.topics;
         EXPECT_EQ(got[first_line - 1], coloured("#$$Topic 1")) << pc.topics;
     }
@@ -180,7 +182,7 @@ TEST(Makehelp, ColoursLinesFromTheirHueCodesWithTheDefaultInForce) {
     HelpDir d;
     d.set_default_attr(31);
     std::vector<std::string> got =
-        compile(d, crlf({"#$$A", pad("x", 78) + bytes({17, '"', 119, '!', 126, '!'})}));
+        compile(d, crlf({"#$$A", padded("x", 78) + bytes({17, '"', 119, '!', 126, '!'})}));
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[2], coloured("#$$A", "", "", 31));
     EXPECT_EQ(got[3], coloured("x", bytes({26, 26, 13, 126}), "", 31));
@@ -296,14 +298,15 @@ TEST(Makehelp, ErrorsGoThroughTheHandlersWhenCalledGuarded) {
 // The direct path against the compiler done step by step through its work
 // tables: the same records and the same files left behind.
 TEST(Makehelp, MatchesTheWorkTableCompilerRecordForRecord) {
-    std::string mixed = crlf({"pre", " $$Blank column one", heading("T1", "a b c"),
-                              pad("red", 72) + pad("/", 6) + bytes({31, '%', 17, '"', 119, '!'}),
-                              "X$$Other", "#$$#$$odd"});
+    std::string mixed =
+        crlf({"pre", " $$Blank column one", heading("T1", "a b c"),
+              padded("red", 72) + padded("/", 6) + bytes({31, '%', 17, '"', 119, '!'}), "X$$Other",
+              "#$$#$$odd"});
     std::string big;
     for (int t = 1; t <= 40; ++t) {
         big += heading("Topic " + std::to_string(t), "k" + std::to_string(t)) + "\r\n";
         for (int l = 0; l < t % 5; ++l)
-            big += pad("line " + std::to_string(l), 72) + "      " +
+            big += padded("line " + std::to_string(l), 72) + "      " +
                    bytes({47 + l, static_cast<char>(33 + l), 26, '#'}) + "\r\n";
     }
     const std::vector<std::pair<const char*, std::string>> texts = {

@@ -16,14 +16,14 @@ namespace {
 
 using testing::HelpDir;
 using testing::output_of;
-using testing::pad;
+using testing::padded;
 
 // Compiles a database with topics, a preamble, colours and print codes;
 // MAKEHELP's message, "" when it compiled.
 std::string compile_sample(HelpDir& d) {
     std::string hue = std::string(1, 31) + "%" + std::string(1, 17) + "#";
     return d.compile("preamble\r\n#$$First                              ctx\r\n" +
-                     pad("coloured", 72) + pad("/", 6) + hue +
+                     padded("coloured", 72) + padded("/", 6) + hue +
                      "\r\nplain\r\n#$$Second\r\nlast\r\n");
 }
 

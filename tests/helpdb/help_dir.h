@@ -14,6 +14,7 @@
 #include "helpdb/compiler.h"
 #include "platform/tables/dbf_file.h"
 #include "support/files.h"
+#include "support/screen_strings.h"
 #include "support/temp_dir.h"
 #include "support/test_screen.h"
 
@@ -83,35 +84,29 @@ class HelpDir : public TestScreen {
     std::string dir = temp_.path();
 };
 
-// A padded to n columns with blanks (cut when longer).
-inline std::string pad(std::string s, std::size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
-
 // A heading line: "#$$", the name in columns 4 to 38, the context keys from 39.
 inline std::string heading(const std::string& name, const std::string& keys = "") {
-    return "#$$" + pad(name, 35) + keys;
+    return "#$$" + padded(name, 35) + keys;
 }
 
 // A HELP.DAT record holding plain text (an index record or a line before the
 // first heading).
 inline std::string plain(const std::string& text, const std::string& codes = "") {
-    return " " + pad(text, 144) + pad(codes, 6);
+    return " " + padded(text, 144) + padded(codes, 6);
 }
 
 // A HELP.DAT record holding a help line: 72 cells, attributes from `hues`
 // padded with `def`.
 inline std::string coloured(const std::string& text, const std::string& hues = "",
                             const std::string& codes = "", char def = 126) {
-    std::string t = pad(text, 72), h = hues;
+    std::string t = padded(text, 72), h = hues;
     h.resize(72, def);
     std::string rec = " ";
     for (int i = 0; i < 72; ++i) {
         rec += t[i];
         rec += h[i];
     }
-    return rec + pad(codes, 6);
+    return rec + padded(codes, 6);
 }
 
 // A HELP.DAT made of the given records, written through the table layer.

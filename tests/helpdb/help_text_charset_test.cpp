@@ -22,7 +22,7 @@ namespace {
 using testing::coloured;
 using testing::HelpDir;
 using testing::make_help_dat;
-using testing::pad;
+using testing::padded;
 using namespace std::string_literals;
 
 // One line of a help text in both character sets: its text and hue code as
@@ -44,13 +44,14 @@ Line same(const std::string& text, const std::string& codes = "") {
 // counted in characters, then CR LF.
 std::string cp437_form(const std::vector<Line>& lines) {
     std::string s;
-    for (const Line& l : lines) s += pad(l.text, 72) + pad(l.codes, 6) + pad(l.hue, 72) + "\r\n";
+    for (const Line& l : lines)
+        s += padded(l.text, 72) + padded(l.codes, 6) + padded(l.hue, 72) + "\r\n";
     return s;
 }
 std::string utf8_form(const std::vector<Line>& lines) {
     std::string s;
     for (const Line& l : lines)
-        s += l.text_utf8 + std::string(72 - l.text.size(), ' ') + pad(l.codes, 6) + l.hue_utf8 +
+        s += l.text_utf8 + std::string(72 - l.text.size(), ' ') + padded(l.codes, 6) + l.hue_utf8 +
              std::string(72 - l.hue.size(), ' ') + "\r\n";
     return s;
 }
@@ -259,7 +260,7 @@ TEST(HelpTextReader, ReadsUTF8IntoCodePage437ColumnsByCharacter) {
             views.push_back(line);
         }
         std::vector<std::string> expected;
-        for (const std::string& l : c.lines) expected.push_back(pad(l, 150));
+        for (const std::string& l : c.lines) expected.push_back(padded(l, 150));
         EXPECT_EQ(got, expected) << ::testing::PrintToString(c.input);
         // Every line stays readable while the reader lives.
         for (std::size_t i = 0; i < views.size(); ++i) EXPECT_EQ(full_columns(views[i]), got[i]);
@@ -299,7 +300,7 @@ TEST(WriteHelpText, WritesTheCharsetTheOldTextHasUnlessCharsetSaysOtherwise) {
         "#$$Gr\x94\xE1"
         "e";
     make_help_dat(d, {coloured(cp)});
-    const std::string as_cp437 = pad(cp, 150) + "\r\n";
+    const std::string as_cp437 = padded(cp, 150) + "\r\n";
     const std::string as_utf8 = "#$$Größe" + std::string(142, ' ') + "\r\n";
 
     EXPECT_FALSE(write_help_text(d.rt).utf8);  // no old text: code page 437

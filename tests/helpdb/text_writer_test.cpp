@@ -21,20 +21,20 @@ using testing::crlf;
 using testing::heading;
 using testing::HelpDir;
 using testing::make_help_dat;
-using testing::pad;
+using testing::padded;
 using testing::plain;
 
 // Every line at full width, as the writer gives them back.
 std::string full_width(const std::vector<std::string>& lines) {
     std::string s;
-    for (const std::string& l : lines) s += pad(l, 150) + "\r\n";
+    for (const std::string& l : lines) s += padded(l, 150) + "\r\n";
     return s;
 }
 
 TEST(WriteHelpText, GivesBackAHandWrittenTextLineForLineWithTheOldOneAsBackup) {
     HelpDir d;
-    std::vector<std::string> lines = {heading("First", "k1"),      "body one",        "",
-                                      pad("page break", 72) + "/", heading("Second"), "last"};
+    std::vector<std::string> lines = {heading("First", "k1"),         "body one",        "",
+                                      padded("page break", 72) + "/", heading("Second"), "last"};
     std::string original = crlf(lines);
     ASSERT_EQ(d.compile(original), "");
     d.write("helptemp.dbf", "leftover");
@@ -104,10 +104,10 @@ TEST(WriteHelpText, ColouredLinesSurviveCompileRewriteCompileByteForByte) {
     // Colours as the colour editor leaves them: painted runs, attributes 26
     // and 13, a line in one colour, print codes.
     std::string painted = coloured("Painted words here", bytes({31, 31, 26, 26, 13, 47, 47}));
-    make_help_dat(
-        d, {plain("   2   2   3   6"), plain(pad("One", 35) + "   3  1   1"),
-            plain(pad("Two", 35) + "   5  2   0"), coloured(heading("One", "ctx")),
-            painted.substr(0, 145) + pad("/", 6), coloured(heading("Two"), std::string(72, 79))});
+    make_help_dat(d, {plain("   2   2   3   6"), plain(padded("One", 35) + "   3  1   1"),
+                      plain(padded("Two", 35) + "   5  2   0"), coloured(heading("One", "ctx")),
+                      painted.substr(0, 145) + padded("/", 6),
+                      coloured(heading("Two"), std::string(72, 79))});
     d.write("HELP.TXT", "hand-written");
     write_help_text(d.rt);
     std::string text1 = d.read("HELP.TXT");
@@ -121,7 +121,7 @@ TEST(WriteHelpText, ColouredLinesSurviveCompileRewriteCompileByteForByte) {
     EXPECT_EQ(d.records("HELP.DAT"), dat1);
     ASSERT_EQ(dat1.size(), 6u);
     EXPECT_EQ(dat1[3], coloured(heading("One", "ctx")));
-    EXPECT_EQ(dat1[4], painted.substr(0, 145) + pad("/", 6));
+    EXPECT_EQ(dat1[4], painted.substr(0, 145) + padded("/", 6));
     EXPECT_EQ(dat1[5], coloured(heading("Two"), std::string(72, 79)));
 }
 
@@ -131,8 +131,8 @@ TEST(WriteHelpText, NamesTheLinesThatCannotCarryAllTheirColoursOrCharacters) {
     for (int i = 0; i < 72; ++i) stripes += static_cast<char>(i % 2 ? 31 : 47);
     std::string thirty_six;
     for (int i = 0; i < 36; ++i) thirty_six.append(2, static_cast<char>(i % 2 ? 31 : 47));
-    make_help_dat(d, {plain("   1   1   7"), plain(pad("A", 35) + "   3  1   3"), coloured("#$$A"),
-                      coloured("striped", stripes), coloured("fits", thirty_six),
+    make_help_dat(d, {plain("   1   1   7"), plain(padded("A", 35) + "   3  1   3"),
+                      coloured("#$$A"), coloured("striped", stripes), coloured("fits", thirty_six),
                       coloured("a\x1a"
                                "b\rc\nd"),
                       coloured("green", bytes({10, 10}))});
@@ -155,11 +155,11 @@ TEST(WriteHelpText, NamesTheLinesThatCannotCarryAllTheirColoursOrCharacters) {
     std::string text = d.read("HELP.TXT");
     ASSERT_EQ(text.size(), 5u * 152);
     EXPECT_EQ(text.substr(152 + 78, 72), ENCRYPTHUE(stripes, 126).substr(0, 72));
-    EXPECT_EQ(text.substr(3 * 152, 72), pad("a\x10"
-                                            "b\x0e"
-                                            "c\x08"
-                                            "d",
-                                            72));
+    EXPECT_EQ(text.substr(3 * 152, 72), padded("a\x10"
+                                               "b\x0e"
+                                               "c\x08"
+                                               "d",
+                                               72));
     ASSERT_EQ(d.compile(text), "");
     std::vector<std::string> back = d.records("HELP.DAT");
     ASSERT_EQ(back.size(), 7u);
@@ -198,7 +198,7 @@ TEST(WriteHelpText, NamesACutLineOnlyWhenTheCutLosesColours) {
     for (const Case& c : cases) {
         HelpDir d;
         d.set_default_attr(static_cast<std::uint8_t>(c.def));
-        make_help_dat(d, {plain("   1   1   5"), plain(pad("A", 35) + "   3  1   1"),
+        make_help_dat(d, {plain("   1   1   5"), plain(padded("A", 35) + "   3  1   1"),
                           coloured("#$$A", "", "", c.def), coloured("line", c.hues)});
         RewriteResult r = write_help_text(d.rt);
         EXPECT_EQ(r.notices.size(), c.named ? 1u : 0u) << c.what;

@@ -15,6 +15,7 @@
 #include "platform/console/cp437.h"
 #include "shell/error_handlers.h"
 #include "support/files.h"
+#include "support/scripted_run.h"
 #include "support/temp_dir.h"
 
 namespace tipsmith {
@@ -88,9 +89,9 @@ struct HookedBackend : ScriptedBackend {
 
 // A help directory in a scratch current directory (where error.log goes),
 // the error handlers routing failures, and a stand-in for `lp` first on PATH.
-class PrintJobTest : public ::testing::Test {
+class PrintJobTest : public ::testing::Test, public testing::BasicScriptedRun<HookedBackend> {
   protected:
-    PrintJobTest() : con(backend), rt(con, areas), handlers(rt) {
+    PrintJobTest() : handlers(rt) {
         rt.errors = &handlers;
         rt.settings.HPATH = help.dir + "/";
         rt.display = help.rt.display;
@@ -121,10 +122,6 @@ class PrintJobTest : public ::testing::Test {
     fs::path bin = fs::path(scratch.path()) / "bin";
     std::string old_path;
     HelpDir help;
-    HookedBackend backend;
-    Console con;
-    WorkAreas areas;
-    Runtime rt;
     ErrorHandlers handlers;
     CoverDetails cover = default_cover();
 };

@@ -18,7 +18,7 @@ namespace {
 using testing::bytes;
 using testing::coloured;
 using testing::HelpDir;
-using testing::pad;
+using testing::padded;
 using testing::plain;
 
 std::array<int, 7> attrs(std::initializer_list<int> v) {
@@ -129,8 +129,8 @@ class Retag : public ::testing::Test {
     // A database compiled with the built-in help-body attribute 126, with
     // cells painted 31, 126 with blink (254) and plain 126 on one line.
     void SetUp() override {
-        ASSERT_EQ(d.compile("#$$One\r\n" + pad("paint", 78) + bytes({31, '"', 254, '"', 126, '!'}) +
-                            "\r\n#$$Two\r\nplain\r\n"),
+        ASSERT_EQ(d.compile("#$$One\r\n" + padded("paint", 78) +
+                            bytes({31, '"', 254, '"', 126, '!'}) + "\r\n#$$Two\r\nplain\r\n"),
                   "");
         ASSERT_TRUE(MIXHEAD(d.rt, "help.dat", true));
         before = d.records("HELP.DAT");

@@ -6,17 +6,12 @@
 #include <vector>
 
 #include "platform/console/keys.h"
-#include "platform/console/scripted_backend.h"
-#include "platform/tables/work_areas.h"
+#include "support/scripted_run.h"
 
 namespace tipsmith {
 namespace {
 
-struct Frame : ::testing::Test {
-    ScriptedBackend backend;
-    Console con{backend};
-    WorkAreas areas;
-    Runtime rt{con, areas};
+struct Frame : ::testing::Test, testing::ScriptedRun {
     SelectionFrame frame;
     Screen pattern;
 

@@ -8,6 +8,7 @@
 #include "platform/console/scripted_backend.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
+#include "support/screen_strings.h"
 #include "support/temp_dir.h"
 #include "support/test_screen.h"
 
@@ -68,9 +69,9 @@ class ErrorHandlersTest : public ::testing::Test, public testing::TestScreen {
     ErrorHandlers handlers{rt};
 };
 
+// A status row as shown: `s` in a row of the screen's width.
 std::string pad(std::string s) {
-    s.resize(kCols, ' ');
-    return s;
+    return testing::padded(std::move(s), kCols);
 }
 
 TEST(ReportTime, TwelveHourForm) {

@@ -1,21 +1,12 @@
 #pragma once
-// The run a screen test drives: a scripted console that keeps every screen
-// it presents, the work areas and a Runtime over them. Fixtures derive from
-// it (or hold one) instead of wiring the four themselves.
-#include "platform/console/console.h"
-#include "platform/tables/work_areas.h"
-#include "runtime/runtime.h"
+// The run a screen test drives: a scripted run whose console keeps every
+// screen it presents. Fixtures derive from it (or hold one) instead of
+// wiring the console, work areas and runtime themselves.
 #include "support/recording_backend.h"
+#include "support/scripted_run.h"
 
 namespace tipsmith::testing {
 
-struct TestScreen {
-    explicit TestScreen(bool colour = true) : backend(colour) {}
-
-    RecordingBackend backend;
-    Console con{backend};
-    WorkAreas areas;
-    Runtime rt{con, areas};
-};
+using TestScreen = BasicScriptedRun<RecordingBackend>;
 
 }  // namespace tipsmith::testing

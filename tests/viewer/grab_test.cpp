@@ -6,6 +6,7 @@
 #include "platform/console/keys.h"
 #include "platform/tables/work_areas.h"
 #include "support/probe_keys.h"
+#include "support/screen_strings.h"
 #include "viewer/capture_table.h"
 #include "viewer/grab.h"
 #include "viewer_fixture.h"
@@ -14,6 +15,7 @@ namespace tipsmith {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::repeat;
 using testing::text_at;
 using testing::ViewerTest;
 
@@ -34,9 +36,6 @@ struct FrameCase {
     int T, L, B, R;
 };
 
-std::vector<int> repeat(int k, int n) {
-    return std::vector<int>(static_cast<std::size_t>(n), k);
-}
 std::vector<int> join(std::initializer_list<std::vector<int>> parts) {
     std::vector<int> out;
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());

@@ -1,5 +1,6 @@
 #include "platform/console/keys.h"
 #include "support/probe_keys.h"
+#include "support/screen_strings.h"
 #include "viewer/help_viewer.h"
 #include "viewer/topic_index.h"
 #include "viewer_fixture.h"
@@ -8,6 +9,7 @@ namespace tipsmith {
 namespace {
 
 using testing::numbered_topics;
+using testing::rule;
 using testing::text_at;
 using testing::trimmed_row;
 using testing::ViewerTest;
@@ -16,12 +18,6 @@ constexpr std::uint8_t kBorder = 0x71, kHelpTitle = 0x3F, kText = 0x7E;
 const std::string kLegend =
     "<PgDn> next Topic, <PgUp> previous, <Alt-F1> Index, <Esc> to exit Help.";
 const std::string kScrollLegend = "Use <↓> or <↑> to display the rest of the current Topic,";
-
-std::string rule(const char* left, const char* fill, const char* right, int inner) {
-    std::string s = left;
-    for (int i = 0; i < inner; ++i) s += fill;
-    return s + right;
-}
 
 // The first two characters of each text row, "." for a blank one.
 std::string text_column(const Screen& s) {

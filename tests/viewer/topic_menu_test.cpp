@@ -3,37 +3,34 @@
 #include "platform/console/keys.h"
 #include "platform/console/pick_list.h"
 #include "support/probe_keys.h"
+#include "support/screen_strings.h"
 #include "viewer_fixture.h"
 
 namespace tipsmith {
 namespace {
 
 using testing::numbered_topics;
+using testing::rule;
 using testing::text_at;
 using testing::ViewerTest;
 
 constexpr std::uint8_t kBorder = 0x71, kTitle = 0x5E, kItem = 0x7F, kSelected = 0x6F;
 
-std::string rule(const char* left, const char* fill, const char* right) {
-    std::string s = left;
-    for (int i = 0; i < 36; ++i) s += fill;
-    return s + right;
-}
 std::string framed(const std::string& inside) {
     return "║" + inside + std::string(36 - inside.size(), ' ') + "║";
 }
 // The menu box, columns 21 to 58, for a list window of `rows` rows.
 std::vector<std::string> menu_rows(const std::vector<std::string>& items, int rows) {
-    std::vector<std::string> out = {rule("╔", "═", "╗"),
+    std::vector<std::string> out = {rule("╔", "═", "╗", 36),
                                     framed("            "
                                            " HELP TOPICS "),
-                                    rule("╟", "─", "╢")};
+                                    rule("╟", "─", "╢", 36)};
     for (int r = 0; r < rows; ++r) out.push_back(framed(r < (int)items.size() ? items[r] : ""));
-    out.push_back(rule("╟", "─", "╢"));
+    out.push_back(rule("╟", "─", "╢", 36));
     out.push_back(framed("   Highlight your selection then"));
     out.push_back("║      press <◄─┘>, or press         ║");
     out.push_back(framed("    <Esc> to finish using Help."));
-    out.push_back(rule("╚", "═", "╝"));
+    out.push_back(rule("╚", "═", "╝", 36));
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/console/keys.h"
 #include "platform/tables/number_text.h"
+#include "support/screen_strings.h"
 #include "viewer/help_entry.h"
 #include "viewer/topic_index.h"
 
@@ -16,14 +17,7 @@ std::string cells(const std::string& text, std::uint8_t attr) {
     return out;
 }
 
-namespace {
-
-std::string padded(std::string s, std::size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<long> write_help_dat(const std::string& path, const std::vector<TopicSpec>& topics,
                                  std::uint8_t def_attr, const std::vector<std::string>& preamble) {
