@@ -94,15 +94,12 @@ struct CaptureImportE2E : ::testing::Test {
         options.cwd = dir.path();
         auto s = std::make_unique<TmuxSession>(std::vector<std::string>{TIPSMITH_PATH, "FRAG=OFF"},
                                                options);
-        EXPECT_TRUE(s->wait_for_text("Quit")) << s->capture();
-        s->send_keys({"Down", "Down", "Down", "Enter"});
-        EXPECT_TRUE(s->wait_for_row(10, "Activity: Scrolling")) << s->capture();
+        EXPECT_TRUE(play(
+            *s, {{{}, "Quit"}, {{"Down", "Down", "Down", "Enter"}, "Activity: Scrolling", 10}}));
         return s;
     }
     static void quit(TmuxSession& s) {
-        s.send_keys({"Escape"});
-        ASSERT_TRUE(s.wait_for_text("Quit")) << s.capture();
-        s.send_keys({"q"});
+        ASSERT_TRUE(play(s, {{{"Escape"}, "Quit"}, {{"q"}}}));
         ASSERT_TRUE(s.wait_exit());
         EXPECT_EQ(s.exit_status(), 0);
     }
@@ -119,23 +116,17 @@ struct CaptureImportE2E : ::testing::Test {
 
 TEST_F(CaptureImportE2E, DummyPanelAtItsStartWithDefaultMargins) {
     auto s = start();
-    s->send_keys({"Down", "Down"});
-    ASSERT_TRUE(s->wait_for_row(12, "►a2")) << s->capture();
-    s->send_keys({"C-F10"});
-    ASSERT_TRUE(s->wait_for_text(" CAPTURED PANELS ")) << s->capture();
+    ASSERT_TRUE(play(*s, {{{"Down", "Down"}, "►a2", 12}, {{"C-F10"}, " CAPTURED PANELS "}}));
     const std::vector<std::string> rows = s->rows();
     EXPECT_NE(rows[5].find("<Dummy panel>"), std::string::npos) << s->capture();
     EXPECT_NE(rows[6].find("Order form"), std::string::npos) << s->capture();
     EXPECT_NE(rows[8].find("Highlight your selection then press ◄─┘"), std::string::npos);
     EXPECT_NE(rows[10].find("╚"), std::string::npos) << s->capture();  // 2 captures: rows 2 to 10
 
-    s->send_keys({"Enter"});
-    ASSERT_TRUE(s->wait_for_row(1, " You may edit this dummy panel")) << s->capture();
-    s->send_keys({"Enter"});
-    ASSERT_TRUE(s->wait_for_text("Blank lines above:")) << s->capture();
-    s->send_keys({"PageDown"});
-    ASSERT_TRUE(s->wait_for_row(14, "You may edit this dummy panel")) << s->capture();
-    ASSERT_TRUE(s->wait_for_row(10, "Activity: Scrolling")) << s->capture();
+    ASSERT_TRUE(play(*s, {{{"Enter"}, " You may edit this dummy panel", 1},
+                          {{"Enter"}, "Blank lines above:"},
+                          {{"PageDown"}, "You may edit this dummy panel", 14},
+                          {{}, "Activity: Scrolling", 10}}));
     quit(*s);
 
     std::vector<std::string> added{""};
@@ -149,31 +140,23 @@ TEST_F(CaptureImportE2E, DummyPanelAtItsStartWithDefaultMargins) {
 
 TEST_F(CaptureImportE2E, CapturedPanelMovedWidenedRetypedWithOtherMargins) {
     auto s = start();
-    s->send_keys({"Down", "Down"});
-    ASSERT_TRUE(s->wait_for_row(12, "►a2")) << s->capture();
-    s->send_keys({"C-F10"});
-    ASSERT_TRUE(s->wait_for_text(" CAPTURED PANELS ")) << s->capture();
-    s->send_keys({"Down", "Enter"});
-    ASSERT_TRUE(s->wait_for_row(0, "Name:")) << s->capture();
-    for (int i = 0; i < 10; ++i) s->send_keys({"Right"});  // to column 11
-    s->send_keys({"M-v"});  // the column line in the middle, on the 'm'
-    ASSERT_TRUE(s->wait_for_row(0, "Na░e:")) << s->capture();
-    ASSERT_TRUE(s->wait_for_row(23, "Ins insert")) << s->capture();
-    s->send_keys({"IC"});
-    ASSERT_TRUE(s->wait_for_row(0, "Na ░e:")) << s->capture();
-    s->send_keys({"Escape"});
-    ASSERT_TRUE(s->wait_for_row(0, "Na me:")) << s->capture();
-    s->send_keys({"M-e"});
-    ASSERT_TRUE(s->wait_for_row(23, "Alt-F blink")) << s->capture();
-    s->send_text("X");  // the cursor starts in the middle, on the new column
-    s->send_keys({"Escape"});
-    ASSERT_TRUE(s->wait_for_row(0, "NaXme:")) << s->capture();
-    s->send_keys({"Enter"});
-    ASSERT_TRUE(s->wait_for_text("Blank lines above:")) << s->capture();
-    s->send_text("02");
-    s->send_keys({"PageDown"});
-    ASSERT_TRUE(s->wait_for_row(12, "          NaXme:")) << s->capture();
-    ASSERT_TRUE(s->wait_for_row(10, "Activity: Scrolling")) << s->capture();
+    // Ten times Right is column 11; Alt-V puts the column line in the
+    // middle, on the 'm'. In the cell editor the cursor starts in the
+    // middle, on the new column.
+    std::vector<std::string> to_column_11(10, "Right");
+    to_column_11.push_back("M-v");
+    ASSERT_TRUE(play(*s, {{{"Down", "Down"}, "►a2", 12},
+                          {{"C-F10"}, " CAPTURED PANELS "},
+                          {{"Down", "Enter"}, "Name:", 0},
+                          {to_column_11, "Na░e:", 0},
+                          {{}, "Ins insert", 23},
+                          {{"IC"}, "Na ░e:", 0},
+                          {{"Escape"}, "Na me:", 0},
+                          {{"M-e"}, "Alt-F blink", 23},
+                          Step::typing("X", {"Escape"}, "NaXme:", 0),
+                          {{"Enter"}, "Blank lines above:"},
+                          Step::typing("02", {"PageDown"}, "          NaXme:", 12),
+                          {{}, "Activity: Scrolling", 10}}));
     quit(*s);
 
     // Ten blank cells, then the six cells; the new column has the 'm''s colour.
@@ -184,32 +167,19 @@ TEST_F(CaptureImportE2E, CapturedPanelMovedWidenedRetypedWithOtherMargins) {
 
 TEST_F(CaptureImportE2E, LastTopicAbortedMarginsDeletionAndRewriteCompile) {
     auto s = start();
-    s->send_keys({"C-PageDown"});
-    ASSERT_TRUE(s->wait_for_row(12, "►c2")) << s->capture();
-    s->send_keys({"C-F10"});
-    ASSERT_TRUE(s->wait_for_text(" CAPTURED PANELS ")) << s->capture();
-    s->send_keys({"Enter"});
-    ASSERT_TRUE(s->wait_for_row(1, " You may edit")) << s->capture();
-    s->send_keys({"Enter"});
-    ASSERT_TRUE(s->wait_for_text("Blank lines above:")) << s->capture();
-    s->send_keys({"Escape"});
-    ASSERT_TRUE(s->wait_for_text("Abort panel insertion (Y/-)?")) << s->capture();
-    s->send_keys({"y"});
-    ASSERT_TRUE(s->wait_for_text(" CAPTURED PANELS ")) << s->capture();
-    s->send_keys({"Enter"});
-    ASSERT_TRUE(s->wait_for_row(1, " You may edit")) << s->capture();
-    s->send_keys({"Enter"});
-    ASSERT_TRUE(s->wait_for_text("Blank lines above:")) << s->capture();
-    s->send_keys({"PageDown"});
-    // Back on the last topic's heading.
-    ASSERT_TRUE(s->wait_for_row(12, "►#$$Gamma")) << s->capture();
-
-    s->send_keys({"C-F10"});
-    ASSERT_TRUE(s->wait_for_text(" CAPTURED PANELS ")) << s->capture();
-    s->send_keys({"Down", "DC"});
-    ASSERT_TRUE(s->wait_for_text("Please confirm - delete (Y/-)?")) << s->capture();
-    s->send_keys({"y"});
-    ASSERT_TRUE(s->wait_for_row(10, "Activity: Scrolling")) << s->capture();
+    ASSERT_TRUE(play(*s, {{{"C-PageDown"}, "►c2", 12},
+                          {{"C-F10"}, " CAPTURED PANELS "},
+                          {{"Enter"}, " You may edit", 1},
+                          {{"Enter"}, "Blank lines above:"},
+                          {{"Escape"}, "Abort panel insertion (Y/-)?"},
+                          {{"y"}, " CAPTURED PANELS "},
+                          {{"Enter"}, " You may edit", 1},
+                          {{"Enter"}, "Blank lines above:"},
+                          // Back on the last topic's heading.
+                          {{"PageDown"}, "►#$$Gamma", 12},
+                          {{"C-F10"}, " CAPTURED PANELS "},
+                          {{"Down", "DC"}, "Please confirm - delete (Y/-)?"},
+                          {{"y"}, "Activity: Scrolling", 10}}));
     quit(*s);
 
     std::vector<std::string> added{""};

@@ -75,23 +75,13 @@ struct ColourEditorE2E : ::testing::Test {
         return out;
     }
 
-    // Waits until `text` has left the row.
-    static bool gone(const TmuxSession& s, int row, const std::string& text) {
-        for (int i = 0; i < 100; ++i) {
-            if (s.capture_row(row).find(text) == std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
     std::unique_ptr<TmuxSession> start() {
         TmuxOptions options;
         options.cwd = dir.path();
         auto s = std::make_unique<TmuxSession>(std::vector<std::string>{TIPSMITH_PATH, "FRAG=OFF"},
                                                options);
-        EXPECT_TRUE(s->wait_for_text("Quit")) << s->capture();
-        s->send_keys({"Down", "Down", "Down", "Enter"});
-        EXPECT_TRUE(s->wait_for_row(10, "Activity: Scrolling")) << s->capture();
+        EXPECT_TRUE(play(
+            *s, {{{}, "Quit"}, {{"Down", "Down", "Down", "Enter"}, "Activity: Scrolling", 10}}));
         return s;
     }
 
@@ -111,19 +101,14 @@ TEST_F(ColourEditorE2E, EntryScreenAndScrollingToBothEnds) {
     EXPECT_NE(rows[2].find("Tipsmith"), std::string::npos);
     EXPECT_NE(rows[3].find("Color Editor"), std::string::npos);
 
-    s->send_keys({"C-PageDown"});
-    ASSERT_TRUE(s->wait_for_row(12, "►Second line 18")) << s->capture();
-    s->send_keys({"Down"});
-    ASSERT_TRUE(s->wait_for_row(24, " Use <^PgDn> then <↑> to go further")) << s->capture();
-    s->send_keys({"Up"});  // ends the hint at once and is used up
-    ASSERT_TRUE(gone(*s, 24, "Use <")) << s->capture();
-    s->send_keys({"Up", "Up"});
-    ASSERT_TRUE(s->wait_for_row(12, "►Second line 16")) << s->capture();
-    s->send_keys({"C-PageUp"});
-    ASSERT_TRUE(s->wait_for_row(12, "►#$$Getting started")) << s->capture();
-    s->send_keys({"Escape"});
-    ASSERT_TRUE(s->wait_for_text("Quit")) << s->capture();
-    s->send_keys({"q"});
+    ASSERT_TRUE(play(*s, {{{"C-PageDown"}, "►Second line 18", 12},
+                          {{"Down"}, " Use <^PgDn> then <↑> to go further", 24},
+                          // Up ends the hint at once and is used up.
+                          {{"Up"}, "Use <", 24, Until::kGone},
+                          {{"Up", "Up"}, "►Second line 16", 12},
+                          {{"C-PageUp"}, "►#$$Getting started", 12},
+                          {{"Escape"}, "Quit"},
+                          {{"q"}}}));
     ASSERT_TRUE(s->wait_exit());
     EXPECT_EQ(s->exit_status(), 0);
     EXPECT_EQ(undated(dat()), undated(compiled));  // looking writes nothing
@@ -131,27 +116,20 @@ TEST_F(ColourEditorE2E, EntryScreenAndScrollingToBothEnds) {
 
 TEST_F(ColourEditorE2E, RepeatAndRemoveAttributesAreOnDiskAtOnce) {
     auto s = start();
-    s->send_keys({"Down"});  // help line 2 is the working line
-    ASSERT_TRUE(s->wait_for_row(12, "►Yellow on red")) << s->capture();
-
-    s->send_keys({"F8"});  // line 3 takes line 2's colours and becomes the working line
-    ASSERT_TRUE(s->wait_for_row(12, "►A plain line")) << s->capture();
+    // Help line 2 is the working line; F8 gives line 3 its colours and
+    // makes line 3 the working line.
+    ASSERT_TRUE(play(*s, {{{"Down"}, "►Yellow on red", 12}, {{"F8"}, "►A plain line", 12}}));
     const std::string after_f8 = with_attrs(compiled, kFirstRec + 2, std::string(72, kRed));
     EXPECT_EQ(undated(dat()), undated(after_f8));
 
-    s->send_keys({"F9"});
-    ASSERT_TRUE(s->wait_for_row(24, "Remove attributes (Y/-)?")) << s->capture();
-    s->send_keys({"n"});
-    ASSERT_TRUE(gone(*s, 24, "Remove")) << s->capture();
+    ASSERT_TRUE(
+        play(*s, {{{"F9"}, "Remove attributes (Y/-)?", 24}, {{"n"}, "Remove", 24, Until::kGone}}));
     EXPECT_EQ(undated(dat()), undated(after_f8));
 
-    s->send_keys({"Down"});  // line 4, two runs of colour
-    ASSERT_TRUE(s->wait_for_row(12, "►Two runs")) << s->capture();
+    ASSERT_TRUE(play(*s, {{{"Down"}, "►Two runs", 12}}));  // line 4, two runs of colour
     EXPECT_EQ(attrs_of(compiled, kFirstRec + 3).substr(0, 14), "OOOOONNNNNNNN~");
-    s->send_keys({"F9"});
-    ASSERT_TRUE(s->wait_for_row(24, "Remove attributes (Y/-)?")) << s->capture();
-    s->send_keys({"y"});
-    ASSERT_TRUE(gone(*s, 24, "Remove")) << s->capture();
+    ASSERT_TRUE(
+        play(*s, {{{"F9"}, "Remove attributes (Y/-)?", 24}, {{"y"}, "Remove", 24, Until::kGone}}));
     // Killed right after the screen shows it done: the change is in the file.
     ASSERT_EQ(::kill(s->program_pid(), SIGKILL), 0);
     const std::string after_f9 = with_attrs(after_f8, kFirstRec + 3, std::string(72, kDefault));
@@ -170,75 +148,59 @@ TEST_F(ColourEditorE2E, RepeatAndRemoveAttributesAreOnDiskAtOnce) {
 
 TEST_F(ColourEditorE2E, PaintingBlinkingRefusalsAndEditingByteForByte) {
     auto s = start();
-    s->send_keys({"Down", "Down"});  // help line 3, the plain line
-    ASSERT_TRUE(s->wait_for_row(12, "►A plain line")) << s->capture();
     const long line3 = kFirstRec + 2;
-
-    // The frame from 126 down twice is 30, yellow on blue: three cells painted.
-    s->send_keys({"F3", "Down", "Down", "F3", "F6", "Right", "Right", "Right"});
-    ASSERT_TRUE(s->wait_for_row(10, "Activity: Painting")) << s->capture();
-    s->send_keys({"F2"});
-    ASSERT_TRUE(s->wait_for_row(10, "Activity: Scrolling")) << s->capture();
+    // Help line 3, the plain line; the frame from 126 down twice is 30,
+    // yellow on blue: three cells painted.
+    ASSERT_TRUE(play(
+        *s,
+        {{{"Down", "Down"}, "►A plain line", 12},
+         {{"F3", "Down", "Down", "F3", "F6", "Right", "Right", "Right"}, "Activity: Painting", 10},
+         {{"F2"}, "Activity: Scrolling", 10}}));
     std::string want = with_attrs(compiled, line3, std::string(3, 30) + std::string(69, kDefault));
     EXPECT_EQ(undated(dat()), undated(want));
 
     // Blinking: the same colour with the blink bit on the first cell.
-    s->send_keys({"F3", "F7", "F3", "F6", "Right", "F2"});
-    ASSERT_TRUE(s->wait_for_row(24, "F7 Flash Off")) << s->capture();
-    ASSERT_TRUE(s->wait_for_row(10, "Activity: Scrolling")) << s->capture();
+    ASSERT_TRUE(play(*s, {{{"F3", "F7", "F3", "F6", "Right", "F2"}, "F7 Flash Off", 24},
+                          {{}, "Activity: Scrolling", 10}}));
     want[text_at(line3) + 1] = static_cast<char>(158);
     EXPECT_EQ(undated(dat()), undated(want));
 
     // Black on black is refused in the grid; Esc leaves it without a change.
-    s->send_keys({"F3", "Up", "Right", "Right", "F3"});
-    ASSERT_TRUE(s->wait_for_row(12, "Invalid colour")) << s->capture();
-    ASSERT_TRUE(gone(*s, 12, "Invalid colour")) << s->capture();
-    s->send_keys({"Escape"});
-    ASSERT_TRUE(s->wait_for_row(10, "Activity: Scrolling")) << s->capture();
+    ASSERT_TRUE(play(*s, {{{"F3", "Up", "Right", "Right", "F3"}, "Invalid colour", 12},
+                          {{}, "Invalid colour", 12, Until::kGone},
+                          {{"Escape"}, "Activity: Scrolling", 10}}));
     EXPECT_EQ(undated(dat()), undated(want));
 
     // F10: two characters inserted at the start; the colours stay put.
-    s->send_keys({"F10"});
-    ASSERT_TRUE(s->wait_for_row(10, "Activity: Editing")) << s->capture();
-    s->send_keys({"IC"});  // insert mode, which the run starts without
-    ASSERT_TRUE(s->wait_for_row(0, "when done.   Ins")) << s->capture();
-    s->send_text("xy");
-    s->send_keys({"Enter"});
-    ASSERT_TRUE(s->wait_for_row(12, "►xyA plain line")) << s->capture();
-    ASSERT_TRUE(s->wait_for_row(10, "Activity: Scrolling")) << s->capture();
+    ASSERT_TRUE(play(*s, {{{"F10"}, "Activity: Editing", 10},
+                          // Insert mode, which the run starts without.
+                          {{"IC"}, "when done.   Ins", 0},
+                          Step::typing("xy", {"Enter"}, "►xyA plain line", 12),
+                          {{}, "Activity: Scrolling", 10}}));
     std::string text = "xyA plain line to take the colours";
     for (std::size_t i = 0; i < text.size(); ++i) want[text_at(line3) + 2 * i] = text[i];
     EXPECT_EQ(undated(dat()), undated(want));
 
-    s->send_keys({"Escape"});
-    ASSERT_TRUE(s->wait_for_text("Quit")) << s->capture();
-    s->send_keys({"q"});
+    ASSERT_TRUE(play(*s, {{{"Escape"}, "Quit"}, {{"q"}}}));
     ASSERT_TRUE(s->wait_exit());
     EXPECT_EQ(s->exit_status(), 0);
 }
 
 TEST_F(ColourEditorE2E, F1ShowsTheWorkingLinesTopicAndComesBack) {
     auto s = start();
+    const std::vector<std::string> up(8, "Up");  // to the second topic's heading
     s->send_keys({"C-PageDown"});
-    for (int i = 0; i < 8; ++i) s->send_keys({"Up"});  // to the second topic's heading
-    ASSERT_TRUE(s->wait_for_row(12, "►#$$Second topic")) << s->capture();
-    s->send_keys({"F1"});
-    ASSERT_TRUE(s->wait_for_text("Second topic")) << s->capture();
-    ASSERT_TRUE(s->wait_for_text("Help Topic   2 of   2")) << s->capture();
-    s->send_keys({"Escape"});
-    ASSERT_TRUE(s->wait_for_row(10, "Activity: Scrolling")) << s->capture();
+    ASSERT_TRUE(play(*s, {{up, "►#$$Second topic", 12},
+                          {{"F1"}, "Second topic"},
+                          {{}, "Help Topic   2 of   2"},
+                          {{"Escape"}, "Activity: Scrolling", 10}}));
     EXPECT_EQ(s->rows()[12].rfind("►#$$Second topic", 0), 0u) << s->capture();
-    s->send_keys({"Up"});
-    ASSERT_TRUE(s->wait_for_row(12, "►Start line 9")) << s->capture();
+    ASSERT_TRUE(play(*s, {{{"Up"}, "►Start line 9", 12}}));
 }
 
 TEST_F(ColourEditorE2E, RewriteThenCompileGivesTheSameRecords) {
     auto s = start();
-    s->send_keys({"Down", "F8"});
-    ASSERT_TRUE(s->wait_for_row(12, "►A plain line")) << s->capture();
-    s->send_keys({"Escape"});
-    ASSERT_TRUE(s->wait_for_text("Quit")) << s->capture();
-    s->send_keys({"q"});
+    ASSERT_TRUE(play(*s, {{{"Down", "F8"}, "►A plain line", 12}, {{"Escape"}, "Quit"}, {{"q"}}}));
     ASSERT_TRUE(s->wait_exit());
     const std::string edited = dat();
     EXPECT_NE(undated(edited), undated(compiled));

@@ -49,6 +49,11 @@ void compile_in(const std::string& dir) {
     output_of("cd '" + dir + "' && '" + TIPSMITH_PATH + "' compile 2>&1");
 }
 
+// The editor's prompt while a slot is being chosen, and the main menu's
+// explanation of option 2.
+constexpr const char* kSelecting = "↑↓ to select, <F3> switch to colour select, <^F2> Save to disk";
+constexpr const char* kOptionTwo = " Use anytime to change border, index, heading & text colors";
+
 struct DefaultsE2E : ::testing::Test {
     void SetUp() override {
         if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not available";
@@ -60,14 +65,9 @@ struct DefaultsE2E : ::testing::Test {
     // From the main menu on option 1 (`from_first`) or already on option 2.
     void open_option_two(TmuxSession& s, bool from_first) {
         if (from_first) s.send_keys({"Down"});
-        s.send_keys({"Enter"});
-        ASSERT_TRUE(
-            s.wait_for_row(23, " BE SURE TO HAVE BACKED UP YOUR OLD HELP.DAT - Proceed (Y/-)"))
-            << s.capture();
-        s.send_text("y");
-        ASSERT_TRUE(
-            s.wait_for_row(11, "↑↓ to select, <F3> switch to colour select, <^F2> Save to disk"))
-            << s.capture();
+        ASSERT_TRUE(play(
+            s, {{{"Enter"}, " BE SURE TO HAVE BACKED UP YOUR OLD HELP.DAT - Proceed (Y/-)", 23},
+                Step::typing("y", {}, kSelecting, 11)}));
     }
 
     testing::TempDir dir{"tipsmith_defaults_e2e"};
@@ -95,33 +95,22 @@ TEST_F(DefaultsE2E, HelpBodyColourChosenSavedAndHelpDatRetagged) {
     EXPECT_EQ(colpad.size(), 32u + 1153u + 1u);
 
     // Help Body: F3, frame from 126 to 30, F2.
-    s.send_keys({"Down", "Down", "Down", "Down", "Down", "F3", "Down", "Down", "F2"});
-    ASSERT_TRUE(
-        s.wait_for_row(11, "↑↓ to select, <F3> switch to colour select, <^F2> Save to disk"))
-        << s.capture();
+    ASSERT_TRUE(play(
+        s,
+        {{{"Down", "Down", "Down", "Down", "Down", "F3", "Down", "Down", "F2"}, kSelecting, 11}}));
     for (int wait = 0; wait < 50 && !(colour_at(s, 18, 5) == kYellowOnBlue); ++wait)
         ::usleep(100000);
     EXPECT_EQ(colour_at(s, 18, 5), kYellowOnBlue) << s.capture(true);
     EXPECT_EQ(colour_at(s, 11, 66), kYellowOnBlue);  // its label
 
-    s.send_keys({"C-F2"});
-    ASSERT_TRUE(s.wait_for_text("Proceed (Y/-)?")) << s.capture();
-    s.send_text("n");
-    ASSERT_TRUE(
-        s.wait_for_row(11, "↑↓ to select, <F3> switch to colour select, <^F2> Save to disk"))
-        << s.capture();
+    ASSERT_TRUE(play(s, {{{"C-F2"}, "Proceed (Y/-)?"}, Step::typing("n", {}, kSelecting, 11)}));
     EXPECT_EQ(read_file(dir / "palette.hlp"), builtin);
 
-    s.send_keys({"C-F2"});
-    ASSERT_TRUE(s.wait_for_text("Proceed (Y/-)?")) << s.capture();
-    s.send_text("y");
-    ASSERT_TRUE(s.wait_for_text("D E F A U L T S")) << s.capture();
-    ASSERT_TRUE(
-        s.wait_for_row(11, "↑↓ to select, <F3> switch to colour select, <^F2> Save to disk"))
-        << s.capture();
-    s.send_keys({"Escape"});  // saved: leaves without a question
-    ASSERT_TRUE(s.wait_for_row(23, " Use anytime to change border, index, heading & text colors"))
-        << s.capture();
+    ASSERT_TRUE(play(s, {{{"C-F2"}, "Proceed (Y/-)?"},
+                         Step::typing("y", {}, "D E F A U L T S", Step::kAnyRow),
+                         {{}, kSelecting, 11},
+                         // Saved: Esc leaves without a question.
+                         {{"Escape"}, kOptionTwo, 23}}));
     EXPECT_EQ(read_file(dir / "palette.hlp"), bytes({113, 94, 127, 111, 63, 30, 7, 26}));
 
     // The same help compiled afresh with the saved palette.
@@ -137,15 +126,9 @@ TEST_F(DefaultsE2E, HelpBodyColourChosenSavedAndHelpDatRetagged) {
     ::stat((dir / "COLPAD.HLP").c_str(), &before);
     open_option_two(s, false);
     EXPECT_EQ(colour_at(s, 18, 5), kYellowOnBlue);
-    s.send_keys({"F3", "Up", "F2"});
-    ASSERT_TRUE(
-        s.wait_for_row(11, "↑↓ to select, <F3> switch to colour select, <^F2> Save to disk"))
-        << s.capture();
-    s.send_keys({"Escape"});
-    ASSERT_TRUE(s.wait_for_text("EXIT WITHOUT SAVING")) << s.capture();
-    s.send_text("y");
-    ASSERT_TRUE(s.wait_for_row(23, " Use anytime to change border, index, heading & text colors"))
-        << s.capture();
+    ASSERT_TRUE(play(s, {{{"F3", "Up", "F2"}, kSelecting, 11},
+                         {{"Escape"}, "EXIT WITHOUT SAVING"},
+                         Step::typing("y", {}, kOptionTwo, 23)}));
     struct stat after {};
     ::stat((dir / "COLPAD.HLP").c_str(), &after);
     EXPECT_EQ(before.st_ino, after.st_ino);
@@ -154,9 +137,7 @@ TEST_F(DefaultsE2E, HelpBodyColourChosenSavedAndHelpDatRetagged) {
     // Borders was put back to 113, blue on white.
     open_option_two(s, false);
     EXPECT_EQ(colour_at(s, 1, 66), Colour({34, 47}));
-    s.send_keys({"Escape"});
-    ASSERT_TRUE(s.wait_for_row(23, " Use anytime to change border, index, heading & text colors"))
-        << s.capture();
+    ASSERT_TRUE(play(s, {{{"Escape"}, kOptionTwo, 23}}));
     s.send_text("q");
     ASSERT_TRUE(s.wait_exit()) << s.capture();
     EXPECT_EQ(s.exit_status(), 0);

@@ -164,10 +164,8 @@ TEST_F(HostDemo, F1OnAFieldOpensItsTopicAndEscGivesTheScreenBack) {
 // list: the keys the demo's own topic names instead reach every topic.
 TEST_F(HostDemo, OnTheLinuxConsoleTheSubstituteKeysOfItsTopicWork) {
     auto s = start(own_help(), {}, "linux");
-    s->send_keys({"F2"});
-    ASSERT_TRUE(s->wait_for_text("HELP TOPICS")) << s->capture();
-    s->send_keys({"K", "Enter"});
-    ASSERT_TRUE(s->wait_for_row(4, "  ║ Keys on the Linux console")) << s->capture();
+    ASSERT_TRUE(
+        play(*s, {{{"F2"}, "HELP TOPICS"}, {{"K", "Enter"}, "  ║ Keys on the Linux console", 4}}));
     EXPECT_NE(s->capture().find("F2            instead of Alt-F1"), std::string::npos)
         << s->capture();
     EXPECT_NE(s->capture().find("PgUp, PgDn    instead of Ctrl-PgUp, Ctrl-PgDn"),
@@ -179,13 +177,12 @@ TEST_F(HostDemo, OnTheLinuxConsoleTheSubstituteKeysOfItsTopicWork) {
     };
     for (const Paging p :
          {Paging{"PageDown", "Help Topic  10 of  10"}, Paging{"PageUp", "Help Topic   1 of  10"}}) {
-        s->send_keys({"Escape"});
-        ASSERT_TRUE(s->wait_for_text("Context key HLP_VAR")) << s->capture();
-        s->send_keys({"F2"});
-        ASSERT_TRUE(s->wait_for_text("HELP TOPICS")) << s->capture();
-        if (std::string(p.key) == "PageUp") s->send_keys({"PageDown"});
-        s->send_keys({p.key, "Enter"});
-        ASSERT_TRUE(s->wait_for_text(p.counter)) << p.key << "\n" << s->capture();
+        // PageUp from the last page of the list.
+        std::vector<std::string> keys = {p.key, "Enter"};
+        if (std::string(p.key) == "PageUp") keys.insert(keys.begin(), "PageDown");
+        ASSERT_TRUE(play(
+            *s, {{{"Escape"}, "Context key HLP_VAR"}, {{"F2"}, "HELP TOPICS"}, {keys, p.counter}}))
+            << p.key;
     }
     s->send_keys({"Escape", "Escape"});
     ASSERT_TRUE(s->wait_exit()) << s->capture();
@@ -242,24 +239,19 @@ TEST_F(HostDemo, MenusForFiveAndForTwentyTopics) {
                   "Topic " + std::to_string(list_rows) + std::string(list_rows < 10 ? 2 : 1, ' '))
             << s->capture();
         // The last topic, then paging with the topic counter.
-        s->send_keys({"C-PageDown", "Enter"});
         const std::string last = std::to_string(c.topics);
         std::string counter = "Help Topic " + std::string(3 - last.size(), ' ') + last + " of " +
                               std::string(3 - last.size(), ' ') + last;
-        ASSERT_TRUE(s->wait_for_text(counter)) << s->capture();
-        s->send_keys({"PageDown"});
-        ASSERT_TRUE(s->wait_for_text("End of help text")) << s->capture();
-        // The notice stays a second (a key would end it and be used up).
-        ASSERT_TRUE(s->wait_for_row(20, "<PgDn> next Topic")) << s->capture();
-        s->send_keys({"PageUp"});
         const std::string before = std::to_string(c.topics - 1);
-        ASSERT_TRUE(s->wait_for_text("Help Topic " + std::string(3 - before.size(), ' ') + before))
-            << s->capture();
-        s->send_keys({"M-F1"});
-        ASSERT_TRUE(s->wait_for_text("HELP TOPICS")) << s->capture();
-        s->send_keys({"Escape"});
-        ASSERT_TRUE(s->wait_for_text("Context key HLP_VAR = CUST_ID")) << s->capture();
-        s->send_keys({"Escape"});
+        ASSERT_TRUE(
+            play(*s, {{{"C-PageDown", "Enter"}, counter},
+                      {{"PageDown"}, "End of help text"},
+                      // The notice stays a second (a key would end it and be used up).
+                      {{}, "<PgDn> next Topic", 20},
+                      {{"PageUp"}, "Help Topic " + std::string(3 - before.size(), ' ') + before},
+                      {{"M-F1"}, "HELP TOPICS"},
+                      {{"Escape"}, "Context key HLP_VAR = CUST_ID"},
+                      {{"Escape"}}}));
         ASSERT_TRUE(s->wait_exit()) << s->capture();
     }
 }
@@ -360,11 +352,9 @@ TEST_F(HostDemo, HelpCompiledAgainWhileTheHostRunsIsReadAgain) {
     s->send_keys({"F1"});
     ASSERT_TRUE(s->wait_for_text("Second of two")) << s->capture();
     EXPECT_EQ(s->capture().find("Topic 7"), std::string::npos) << s->capture();
-    s->send_keys({"Enter"});
-    ASSERT_TRUE(s->wait_for_text("Help Topic   1 of   2")) << s->capture();
-    s->send_keys({"PageDown"});
-    ASSERT_TRUE(s->wait_for_text("Help Topic   2 of   2")) << s->capture();
-    s->send_keys({"Escape", "Escape"});
+    ASSERT_TRUE(play(*s, {{{"Enter"}, "Help Topic   1 of   2"},
+                          {{"PageDown"}, "Help Topic   2 of   2"},
+                          {{"Escape", "Escape"}}}));
     ASSERT_TRUE(s->wait_exit()) << s->capture();
 }
 

@@ -50,13 +50,10 @@ struct ManualE2E : ::testing::Test {
 
     // Option 6 chosen and confirmed: the cover questions are on screen.
     void open_questions(TmuxSession& s) {
-        ASSERT_TRUE(s.wait_for_text("Tipsmith uses ITSELF")) << s.capture();
-        s.send_keys({"Down", "Down", "Down", "Down", "Down"});
-        ASSERT_TRUE(s.wait_for_text(kMenuPrompt6)) << s.capture();
-        s.send_keys({"Enter"});
-        ASSERT_TRUE(s.wait_for_row(23, "Print Application Manual (Y/-)?")) << s.capture();
-        s.send_text("y");
-        ASSERT_TRUE(s.wait_for_text("Your Telephone, Fax & Data Numbers:")) << s.capture();
+        ASSERT_TRUE(play(s, {{{}, "Tipsmith uses ITSELF"},
+                             {{"Down", "Down", "Down", "Down", "Down"}, kMenuPrompt6},
+                             {{"Enter"}, "Print Application Manual (Y/-)?", 23},
+                             Step::typing("y", {}, "Your Telephone, Fax & Data Numbers:")}));
     }
 
     testing::TempDir dir{"tipsmith_manual_e2e"};
@@ -71,33 +68,21 @@ TEST_F(ManualE2E, TypedDetailsAndAFileNameGiveTheManualOfTheModel) {
     EXPECT_NE(rows[10].find("Title (possibly followed by (C))"), std::string::npos);
     EXPECT_NE(rows[16].find("Street, City, State, Zipcode"), std::string::npos);
 
-    s.send_keys({"C-y"});
-    s.send_text("Order Entry");
-    s.send_keys({"Enter"});
-    s.send_text("OE Manual");
-    s.send_keys({"Enter", "C-y"});
-    s.send_text("Acme Widgets");
-    s.send_keys({"Enter"});
-    s.send_text("ACME");
-    s.send_keys({"Enter", "C-y"});
-    s.send_text("1 Main Street, Springfield");
-    s.send_keys({"Enter", "C-y"});
-    s.send_text("555 0100");
-    s.send_keys({"Enter"});
-    ASSERT_TRUE(s.wait_for_row(21, " Proceed (Y/-)? ")) << s.capture();
-
-    // Another key takes the questions up again, the values as typed.
-    s.send_text("n");
-    ASSERT_TRUE(s.wait_for_text("Order Entry")) << s.capture();
-    ASSERT_TRUE(s.wait_for_row(21, "╚══════════════════════════════")) << s.capture();
-    s.send_keys({"PageDown"});
-    ASSERT_TRUE(s.wait_for_row(21, " Proceed (Y/-)? ")) << s.capture();
-    s.send_text("y");
-    ASSERT_TRUE(s.wait_for_text("Send direct to Printer (Y/-)?")) << s.capture();
-    s.send_text("n");
-    ASSERT_TRUE(s.wait_for_text("Enter disk file name")) << s.capture();
-    s.send_text("man.txt");
-    s.send_keys({"Enter"});
+    // Ctrl-Y empties a field before it is typed; "n" at the question takes
+    // the questions up again, the values as typed.
+    ASSERT_TRUE(play(s, {{{"C-y"}},
+                         Step::typing("Order Entry", {"Enter"}),
+                         Step::typing("OE Manual", {"Enter", "C-y"}),
+                         Step::typing("Acme Widgets", {"Enter"}),
+                         Step::typing("ACME", {"Enter", "C-y"}),
+                         Step::typing("1 Main Street, Springfield", {"Enter", "C-y"}),
+                         Step::typing("555 0100", {"Enter"}, " Proceed (Y/-)? ", 21),
+                         Step::typing("n", {}, "Order Entry"),
+                         {{}, "╚══════════════════════════════", 21},
+                         {{"PageDown"}, " Proceed (Y/-)? ", 21},
+                         Step::typing("y", {}, "Send direct to Printer (Y/-)?"),
+                         Step::typing("n", {}, "Enter disk file name"),
+                         Step::typing("man.txt", {"Enter"})}));
     ASSERT_TRUE(s.wait_for_row(23, kMenuPrompt6, 10000)) << s.capture();
 
     EXPECT_EQ(files(),
@@ -123,9 +108,7 @@ TEST_F(ManualE2E, EscAtTheQuestionToProceedWritesNothing) {
     TmuxSession s({TIPSMITH_PATH, "FRAG=OFF"}, options);
     open_questions(s);
     s.send_keys({"F1"});  // does nothing while the printer runs
-    s.send_text("Changed");
-    s.send_keys({"Escape"});
-    ASSERT_TRUE(s.wait_for_row(21, " Proceed (Y/-)? ")) << s.capture();
+    ASSERT_TRUE(play(s, {Step::typing("Changed", {"Escape"}, " Proceed (Y/-)? ", 21)}));
     EXPECT_EQ(s.capture().find("Reading this help"), std::string::npos) << s.capture();
     s.send_keys({"Escape"});
     ASSERT_TRUE(s.wait_for_row(23, kMenuPrompt6)) << s.capture();

@@ -167,5 +167,27 @@ TEST(TerminalE2E, NoTerminalIsAOneLineErrorAndStatusOne) {
     EXPECT_EQ(testing::read_file(err), "key_echo: standard input is not a terminal\n");
 }
 
+// A table of steps is played in order, text typed ahead of the keys, and
+// stops at the first wait that runs out: the failure names that step and
+// shows the screen, and no later step is sent.
+TEST(TerminalE2E, PlayedStepsStopAtTheFirstWaitThatRunsOut) {
+    TmuxSession s(echo_command());
+    ASSERT_TRUE(play(s, {{{}, "keys=0 ", 2},
+                         Step::typing("ab", {"Enter"}, "keys=3 last=13", 2),
+                         {{}, "97 98 13", 3},
+                         {{"Down"}, "keys=3 ", 2, Until::kGone}}));
+    EXPECT_EQ(s.capture_row(2), "keys=4 last=24");
+
+    const ::testing::AssertionResult r =
+        play(s, {{{"Up"}, "keys=5 last=5", 2}, {{"Left"}, "last=4", 2}, {{"q"}}});
+    ASSERT_FALSE(r);
+    const std::string why = r.message();
+    EXPECT_NE(why.find("step 2 of 3, keys {Left}: \"last=4\" not on row 2"), std::string::npos)
+        << why;
+    EXPECT_NE(why.find("keys=6 last=19"), std::string::npos) << why;  // the screen
+    EXPECT_EQ(s.capture_row(2), "keys=6 last=19");
+    EXPECT_FALSE(s.wait_exit(200)) << "the step after the failed one was sent";
+}
+
 }  // namespace
 }  // namespace tipsmith::e2e

@@ -207,6 +207,10 @@ bool TmuxSession::wait_for_row(int row, const std::string& text, int timeout_ms)
     return poll_until([&] { return capture_row(row).find(text) != std::string::npos; }, timeout_ms);
 }
 
+bool TmuxSession::wait_gone(int row, const std::string& text, int timeout_ms) const {
+    return poll_until([&] { return capture_row(row).find(text) == std::string::npos; }, timeout_ms);
+}
+
 bool TmuxSession::wait_exit(int timeout_ms) const {
     return poll_until([&] { return std::filesystem::exists(dir_ + "/status"); }, timeout_ms);
 }
@@ -287,6 +291,33 @@ std::vector<ShownCell> shown_cells(const std::string& row) {
         i += len;
     }
     return cells;
+}
+
+::testing::AssertionResult play(TmuxSession& s, const std::vector<Step>& steps) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        if (!step.typed.empty()) s.send_text(step.typed);
+        if (!step.keys.empty()) s.send_keys(step.keys);
+        if (step.text.empty()) continue;
+        const bool anywhere = step.row == Step::kAnyRow;
+        const bool gone = step.until == Until::kGone;
+        const bool met = gone       ? s.wait_gone(step.row, step.text)
+                         : anywhere ? s.wait_for_text(step.text)
+                                    : s.wait_for_row(step.row, step.text);
+        if (met) continue;
+        auto failure = ::testing::AssertionFailure() << "step " << i + 1 << " of " << steps.size();
+        if (!step.typed.empty()) failure << ", typed \"" << step.typed << "\"";
+        failure << ", keys {";
+        for (std::size_t k = 0; k < step.keys.size(); ++k)
+            failure << (k ? " " : "") << step.keys[k];
+        failure << "}: \"" << step.text << "\" " << (gone ? "still" : "not") << " on ";
+        if (anywhere)
+            failure << "the screen";
+        else
+            failure << "row " << step.row;
+        return failure << "; the screen:\n" << s.capture();
+    }
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace tipsmith::e2e

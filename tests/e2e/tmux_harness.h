@@ -19,6 +19,14 @@
 //   EXPECT_EQ(s.tty_restored(), true);                  // stty settings as before
 //   EXPECT_EQ(s.display("#{alternate_on} #{cursor_flag}"), "0 1");
 //
+// A longer conversation is a table of steps, played until a wait runs out:
+//
+//   ASSERT_TRUE(play(s, {{{"F10"}, "Activity: Editing", 10},
+//                        {{"IC"}, "when done.   Ins", 0},
+//                        Step::typing("xy", {"Enter"}, "xyA plain line", 12),
+//                        {{"F9"}, "Remove attributes", 24},
+//                        {{"y"}, "Remove", 24, Until::kGone}}));
+//
 // The program runs under a small sh wrapper that records the terminal
 // settings before and after it and its exit status, then keeps the pane
 // open, so the screen and tmux's view of the terminal modes can be
@@ -29,9 +37,12 @@
 // the prefixes C- (Ctrl), M- (Alt), S- (Shift): "C-F10", "M-F1", "M-h", "C-PageDown".
 // Every wait is bounded (default 5 s) and returns false when it runs out;
 // the destructor ends the tmux server and the program with it.
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tipsmith::e2e {
@@ -89,6 +100,8 @@ class TmuxSession {
 
     bool wait_for_text(const std::string& text, int timeout_ms = kWaitMs) const;
     bool wait_for_row(int row, const std::string& text, int timeout_ms = kWaitMs) const;
+    // Until `text` is no longer on the row.
+    bool wait_gone(int row, const std::string& text, int timeout_ms = kWaitMs) const;
     bool wait_exit(int timeout_ms = kWaitMs) const;
     // Once the program has ended: its exit status (nullopt while it runs or
     // when a signal ended it), the signal that ended it, and whether the
@@ -110,5 +123,36 @@ class TmuxSession {
     std::string socket_;
     std::string target_ = "e2e";
 };
+
+enum class Until { kShown, kGone };
+
+// One step of a conversation: `keys` sent (tmux key names), then a wait
+// until `text` is shown on `row` (kAnyRow: anywhere on the screen) or, with
+// Until::kGone, has left the row. An empty `text` waits for nothing.
+struct Step {
+    static constexpr int kAnyRow = -1;
+
+    Step(std::vector<std::string> keys, std::string text = {}, int row = kAnyRow,
+         Until until = Until::kShown)
+        : keys(std::move(keys)), text(std::move(text)), row(row), until(until) {}
+    // `typed` sent literally first, then `keys`, then the wait.
+    static Step typing(std::string typed, std::vector<std::string> keys = {}, std::string text = {},
+                       int row = kAnyRow) {
+        Step step(std::move(keys), std::move(text), row);
+        step.typed = std::move(typed);
+        return step;
+    }
+
+    std::string typed;
+    std::vector<std::string> keys;
+    std::string text;
+    int row;
+    Until until;
+};
+
+// Plays `steps` in order and stops at the first wait that runs out; the
+// failure names that step (its number from 1, keys and wait) and shows the
+// screen as it was.
+::testing::AssertionResult play(TmuxSession& s, const std::vector<Step>& steps);
 
 }  // namespace tipsmith::e2e
