@@ -19,7 +19,7 @@ using testing::crlf;
 using testing::heading;
 using testing::HelpDir;
 using testing::make_help_dat;
-using testing::pad;
+using testing::padded;
 using testing::plain;
 
 // The hooks a job called, in order.
@@ -74,7 +74,7 @@ TEST(RewriteHelp, RetagsADatabaseOfAnotherPaletteBeforeWriting) {
     HelpDir d;
     const char old_def = 31;
     make_help_dat(d,
-                  {plain("   1   1"), plain(pad("First", 35) + "   3  1   1"),
+                  {plain("   1   1"), plain(padded("First", 35) + "   3  1   1"),
                    coloured(heading("First"), "", "", old_def), coloured("body", "", "", old_def)});
     std::vector<std::string> calls;
     const RewriteOutcome out = rewrite_help(d.rt, recording(calls));
@@ -84,7 +84,7 @@ TEST(RewriteHelp, RetagsADatabaseOfAnotherPaletteBeforeWriting) {
     const std::vector<std::string> records = d.records("HELP.DAT");
     EXPECT_TRUE(is_heading(records[2].substr(1), d.rt.display.HEAD_TAG));
     EXPECT_EQ(records[3], coloured("body"));
-    EXPECT_EQ(d.read("HELP.TXT").substr(0, 3 + 35), pad(heading("First"), 38));
+    EXPECT_EQ(d.read("HELP.TXT").substr(0, 3 + 35), padded(heading("First"), 38));
 }
 
 // A database the text cannot be written from fails before anything is
