@@ -91,10 +91,10 @@ void ScrollStep(benchmark::State& state) {
         areas.current().GOTO(first);
         ColourEditor editor(rt, first);
         editor.enter();
-        const long opening = editor.view().lines.records_read;
+        const long opening = editor.view().lines.records_read();
         backend.keys(std::vector<int>(kSteps, key::kDown));
         for (int i = 0; i < kSteps; ++i) editor.step();
-        records = editor.view().lines.records_read - opening;
+        records = editor.view().lines.records_read() - opening;
     }
     state.SetItemsProcessed(state.iterations() * kSteps);
     state.counters["records/step"] = static_cast<double>(records) / kSteps;

@@ -31,20 +31,19 @@ void draw_frame(Console& con, int row, int col, std::uint8_t attr) {
 }  // namespace
 
 int step_attribute(int key, int a) {
-    switch (key) {
-        case '4':
-            return a / 16 > 0 ? a - 16 : 127 - a;
-        case '6':
-            return a / 16 < 7 ? a + 16 : a - 112;
-        case '8':
-            return a % 16 == 15 ? a - 15 : a + 1;
-        case '2':
-            return a % 16 == 0 ? a + 15 : a - 1;
-        case key::kAltF:
-            return a > 127 ? a - 128 : a + 128;
-        default:
-            return a;
-    }
+    static constexpr struct {
+        int key;
+        int (*step)(int);
+    } kSteps[] = {
+        {'4', [](int v) { return v / 16 > 0 ? v - 16 : 127 - v; }},
+        {'6', [](int v) { return v / 16 < 7 ? v + 16 : v - 112; }},
+        {'8', [](int v) { return v % 16 == 15 ? v - 15 : v + 1; }},
+        {'2', [](int v) { return v % 16 == 0 ? v + 15 : v - 1; }},
+        {key::kAltF, [](int v) { return v > 127 ? v - 128 : v + 128; }},
+    };
+    for (const auto& s : kSteps)
+        if (s.key == key) return s.step(a);
+    return a;
 }
 
 void GETNEWCHAR(Console& con, Panel& p) {

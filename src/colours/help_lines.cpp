@@ -44,21 +44,21 @@ bool HelpLines::at_end() const {
 long HelpLines::last_visible() {
     Table* t = table();
     if (t == nullptr) return 0;
-    ++records_read;
+    ++records_read_;
     t->GO_BOTTOM();
     return t->eof() ? 0 : t->RECNO();
 }
 
 void HelpLines::go(long rec) {
     if (Table* t = table()) {
-        ++records_read;
+        ++records_read_;
         t->GOTO(rec);
     }
 }
 
 void HelpLines::skip(long n) {
     if (Table* t = table()) {
-        ++records_read;
+        ++records_read_;
         t->SKIP(n);
     }
 }

@@ -45,7 +45,8 @@ class HelpLines {
     // returning: written, and synced to the disk.
     void write_cells(std::string_view cells);
 
-    long records_read = 0;
+    // Record moves made so far.
+    long records_read() const { return records_read_; }
 
   private:
     Table* table() const;
@@ -53,6 +54,7 @@ class HelpLines {
     std::string_view text() const;
 
     Runtime& rt_;
+    long records_read_ = 0;
     mutable HelpFields fields_;
     mutable const Table* fields_of_ = nullptr;
 };

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/tables/number_text.h"
 #include "platform/console/keys.h"
+#include "platform/tables/number_text.h"
 #include "screen_kit/frames.h"
 
 namespace tipsmith {
@@ -79,22 +79,17 @@ void CTRLUP(Runtime& rt, SelectionFrame& frame) {
 }
 
 bool move_selection_frame(Runtime& rt, SelectionFrame& frame, int key) {
-    switch (key) {
-        case key::kRight:
-            CTRLRT(rt, frame);
-            return true;
-        case key::kLeft:
-            CTRLLT(rt, frame);
-            return true;
-        case key::kDown:
-            CTRLDN(rt, frame);
-            return true;
-        case key::kUp:
-            CTRLUP(rt, frame);
-            return true;
-        default:
-            return false;
+    static constexpr struct {
+        int key;
+        void (*move)(Runtime&, SelectionFrame&);
+    } kMoves[] = {
+        {key::kRight, CTRLRT}, {key::kLeft, CTRLLT}, {key::kDown, CTRLDN}, {key::kUp, CTRLUP}};
+    for (const auto& m : kMoves) {
+        if (m.key != key) continue;
+        m.move(rt, frame);
+        return true;
     }
+    return false;
 }
 
 }  // namespace tipsmith

@@ -38,7 +38,7 @@ std::string trimmed(std::string s) {
 
 }  // namespace
 
-GrabFrame::GrabFrame(Console& con) : con_(con) {
+GrabFrame::GrabFrame(Console& con) : con_(con), keys_(key_table()) {
     L_S = con_.SAVESCREEN(0, L, kLastRow, L);
     R_S = con_.SAVESCREEN(0, R, kLastRow, R);
     T_S = con_.SAVESCREEN(T, 0, T, kLastCol);
@@ -104,43 +104,38 @@ void GrabFrame::move_row(int& edge, std::string& saved, int to) {
     draw_row(to);
 }
 
+void GrabFrame::step_column(int& edge, std::string& saved, int to) {
+    const bool apart = (&edge == &L ? R - to : to - L) > 0;
+    moved_ = apart && to >= -1 && to <= kCols;
+    if (moved_) move_column(edge, saved, to);
+}
+
+void GrabFrame::step_row(int& edge, std::string& saved, int to) {
+    const bool apart = (&edge == &T ? B - to : to - T) > 0;
+    moved_ = apart && to >= -1 && to <= kRows;
+    if (moved_) move_row(edge, saved, to);
+}
+
+// The arrows narrow the frame from the side opposite their direction;
+// 6, 4, 2, 8 widen it towards theirs.
+ScreenKeys<GrabFrame::Mode> GrabFrame::key_table() {
+    const Mode m = Mode::kFrame;
+    return ScreenKeys<Mode>({
+        {m, key::kRight, [this] { step_column(L, L_S, L + 1); }},
+        {m, key::kLeft, [this] { step_column(R, R_S, R - 1); }},
+        {m, key::kDown, [this] { step_row(T, T_S, T + 1); }},
+        {m, key::kUp, [this] { step_row(B, B_S, B - 1); }},
+        {m, '6', [this] { step_column(R, R_S, R + 1); }},
+        {m, '4', [this] { step_column(L, L_S, L - 1); }},
+        {m, '2', [this] { step_row(B, B_S, B + 1); }},
+        {m, '8', [this] { step_row(T, T_S, T - 1); }},
+    });
+}
+
 bool GrabFrame::move(int k) {
-    switch (k) {
-        case key::kRight:
-            if (L >= R - 1) return false;
-            move_column(L, L_S, L + 1);
-            return true;
-        case key::kLeft:
-            if (R <= L + 1) return false;
-            move_column(R, R_S, R - 1);
-            return true;
-        case key::kDown:
-            if (T >= B - 1) return false;
-            move_row(T, T_S, T + 1);
-            return true;
-        case key::kUp:
-            if (B <= T + 1) return false;
-            move_row(B, B_S, B - 1);
-            return true;
-        case '6':
-            if (R >= kCols) return false;
-            move_column(R, R_S, R + 1);
-            return true;
-        case '4':
-            if (L <= -1) return false;
-            move_column(L, L_S, L - 1);
-            return true;
-        case '2':
-            if (B >= kRows) return false;
-            move_row(B, B_S, B + 1);
-            return true;
-        case '8':
-            if (T <= -1) return false;
-            move_row(T, T_S, T - 1);
-            return true;
-        default:
-            return false;
-    }
+    moved_ = false;
+    keys_.act(Mode::kFrame, k);
+    return moved_;
 }
 
 void GRABSCREEN(Runtime& rt) {
@@ -191,9 +186,9 @@ bool G_DI(Runtime& rt) {
     GrabFrame frame(con);
     bool stored = false;
     bool done = false;
-    // One mode: Esc leaves, Enter stores what the frame encloses, the move
-    // keys move an edge; other keys are ignored.
-    enum class Mode { kFrame };
+    // Esc leaves, Enter stores what the frame encloses, the frame's keys
+    // move an edge; other keys are ignored.
+    using Mode = GrabFrame::Mode;
     const Mode m = Mode::kFrame;
     std::vector<ScreenKeys<Mode>::Row> rows = {
         {m, key::kEsc, [&done] { done = true; }},
@@ -209,9 +204,8 @@ bool G_DI(Runtime& rt) {
              stored = done = true;
          }},
     };
-    for (int k :
-         {key::kRight, key::kLeft, key::kDown, key::kUp, int{'6'}, int{'4'}, int{'2'}, int{'8'}})
-        rows.push_back({m, k, [&frame, k] { frame.move(k); }});
+    const auto& moves = frame.keys().rows();
+    rows.insert(rows.end(), moves.begin(), moves.end());
     const ScreenKeys<Mode> keys(std::move(rows));
     while (!done) keys.act(m, con.INKEY(0));
     con.SETCOLOR(colours);

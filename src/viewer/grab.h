@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/runtime.h"
+#include "screen_kit/screen_keys.h"
 
 namespace tipsmith {
 
@@ -39,13 +40,20 @@ void G_WF(Runtime& rt, int T, int L, int B, int R);
 // crossings included.
 class GrabFrame {
   public:
+    // The frame has one mode; its keys have no function-key legends.
+    enum class Mode { kFrame };
+
     // Saves the border and draws the frame over it, in the colour in force.
     explicit GrabFrame(Console& con);
+    GrabFrame(const GrabFrame&) = delete;
+    GrabFrame& operator=(const GrabFrame&) = delete;
 
     // Moves an edge for one of Right, Left, Down, Up, '6', '4', '2', '8';
     // false (nothing changed) for other keys and moves that would bring two
     // edges together.
     bool move(int key);
+    // The move keys, a row each; G_DI adds its own keys to these rows.
+    const ScreenKeys<Mode>& keys() const { return keys_; }
     // Whether the frame encloses at least one cell.
     bool encloses() const { return B - T > 1 && R - L > 1; }
 
@@ -64,7 +72,13 @@ class GrabFrame {
   private:
     int T = 0, L = 0, B = 24, R = 79;
     std::string T_S, L_S, B_S, R_S;
+    bool moved_ = false;  // whether the last key moved an edge
 
+    ScreenKeys<Mode> key_table();
+    // One edge one step, unless that brings two edges together or takes the
+    // edge further than one position off the screen.
+    void step_column(int& edge, std::string& saved, int to);
+    void step_row(int& edge, std::string& saved, int to);
     void move_column(int& edge, std::string& saved, int to);
     void move_row(int& edge, std::string& saved, int to);
     void put(int row, int col, char ch);
@@ -72,6 +86,7 @@ class GrabFrame {
     void draw_row(int row);
 
     Console& con_;
+    ScreenKeys<Mode> keys_;
 };
 
 }  // namespace tipsmith

@@ -131,6 +131,20 @@ TEST_F(GrabTest, FrameMovesKeepTheRealCellsUnderEveryEdge) {
     }
 }
 
+// From a frame with room on every side, a key moves an edge (and changes
+// the screen) exactly when the frame's key table has a row for it.
+TEST_F(GrabTest, TheFrameMovesForTheKeysOfItsTableOnly) {
+    for (int k : testing::probe_keys()) {
+        con.screen() = original;
+        GrabFrame f(con);
+        for (int in : {key::kDown, key::kRight, key::kUp, key::kLeft}) ASSERT_TRUE(f.move(in));
+        const Screen before = con.screen();
+        const bool has_row = f.keys().find(GrabFrame::Mode::kFrame, k) != nullptr;
+        EXPECT_EQ(f.move(k), has_row) << "key " << k;
+        EXPECT_EQ(con.screen().cells != before.cells, has_row) << "key " << k;
+    }
+}
+
 TEST_F(GrabTest, EnterStoresTheCellsInsideTheFrameAsTheyWere) {
     int n = 1;  // record 1 is the dummy panel
     for (const FrameCase& c : frame_cases()) {
