@@ -10,10 +10,10 @@
 #include "platform/tables/work_areas.h"
 #include "screen_kit/fkey_panel.h"
 #include "screen_kit/frames.h"
+#include "screen_kit/help_file_wait.h"
 #include "screen_kit/saved_rect.h"
 #include "screen_kit/window_effects.h"
 #include "viewer/help_entry.h"
-#include "viewer/topic_index.h"
 
 namespace tipsmith {
 namespace {
@@ -375,10 +375,9 @@ void ColourEditor::results() {
     rt_.areas.select("HELP");
     HELP(rt_, "EDITHELP", 0, "");
     if (!lines.open()) {
-        // Given up while another process held the file: try once more, and
-        // end the editor when that fails too.
-        rt_.areas.select_free();
-        if (!USEHELP(rt_, false, OpenMode::Exclusive)) return;
+        // Given up while another process held the file: open it once more
+        // as option 4 does, and end the editor when that fails too.
+        if (!with_help_file(rt_, [this] { open_help_lines(rt_); })) return;
     }
     rt_.areas.select("HELP");
     lines.go(SAVE_REC);
