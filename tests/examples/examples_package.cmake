@@ -1,0 +1,44 @@
+# Installs the build into a scratch prefix and builds the example hosts
+# against it as an integrator would, each with -std=c99 -Wall -Wextra -Werror:
+#   curses-form/curses-form   the curses form, through its own Makefile (pkg-config)
+#   form-cmake/curses-form    the same form, through find_package(tipsmith)
+#   show-help                 the terminal host, with a pkg-config build line
+# and compiles the form's HELP.DAT with the installed utility.
+# -DBUILD_DIR -DEXAMPLES_DIR -DWORK_DIR -DGENERATOR -DCC
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "failed (${rc}): ${ARGN}\n${out}\n${err}")
+  endif()
+  set(last_output "${out}" PARENT_SCOPE)
+endfunction()
+
+set(strict -std=c99 -Wall -Wextra -Werror)
+file(REMOVE_RECURSE ${WORK_DIR})
+set(prefix ${WORK_DIR}/prefix)
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+
+file(GLOB pc_file ${prefix}/*/pkgconfig/tipsmith-help.pc ${prefix}/*/*/pkgconfig/tipsmith-help.pc)
+if(NOT pc_file)
+  message(FATAL_ERROR "tipsmith-help.pc not installed")
+endif()
+get_filename_component(pc_dir ${pc_file} DIRECTORY)
+set(ENV{PKG_CONFIG_PATH} ${pc_dir})
+set(ENV{PATH} "${prefix}/bin:$ENV{PATH}")
+
+file(COPY ${EXAMPLES_DIR}/curses-form DESTINATION ${WORK_DIR})
+list(JOIN strict " " strict_flags)
+run(make -C ${WORK_DIR}/curses-form CC=${CC} "CFLAGS=-O2 ${strict_flags}" curses-form HELP.DAT)
+
+run(${CMAKE_COMMAND} -S ${EXAMPLES_DIR}/curses-form -B ${WORK_DIR}/form-cmake -G ${GENERATOR}
+    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=${CC}
+    "-DCMAKE_C_FLAGS=${strict_flags}")
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/form-cmake)
+
+run(pkg-config --cflags --libs tipsmith-help)
+string(STRIP "${last_output}" flags)
+separate_arguments(flags UNIX_COMMAND "${flags}")
+run(pkg-config --variable=libdir tipsmith-help)
+string(STRIP "${last_output}" libdir)
+run(${CC} ${strict} ${EXAMPLES_DIR}/show-help/show_help.c ${flags} -Wl,-rpath,${libdir}
+    -o ${WORK_DIR}/show-help)
