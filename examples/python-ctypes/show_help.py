@@ -3,10 +3,10 @@
 
     show_help.py HELP_DIR [CONTEXT]
 
-Opens the help directory, prints how many topics it holds, shows the topic
-whose heading holds CONTEXT (the topic menu when none does or no CONTEXT is
-given), then prints what happened and the topic shown. The exit status is 0
-when help was shown, 1 when there is no help, 2 on an error.
+Opens the help directory, shows the topic whose heading holds CONTEXT (the
+topic menu when none does or no CONTEXT is given), then prints how many
+topics the directory holds, what happened and the topic shown. The exit
+status is 0 when help was shown, 1 when there is no help, 2 on an error.
 
 The library is found as the dynamic loader finds it (LD_LIBRARY_PATH, the
 system's directories), or at the path in TIPSMITH_HELP_LIBRARY.
@@ -40,7 +40,7 @@ def load_library():
 
 
 def text(value):
-    """A string the library returned (code page 437 never leaves it: UTF-8)."""
+    """A string the library returned, as str (a byte that is not UTF-8 shows as U+FFFD)."""
     return value.decode("utf-8", "replace")
 
 
@@ -54,9 +54,10 @@ def main(argv):
         print("out of memory", file=sys.stderr)
         return 2
     try:
-        print("topics:", lib.tipsmith_help_topics(help_), flush=True)
         context = argv[2].encode("utf-8") if len(argv) == 3 else b""
+        # Help may draw on the screen this program is on: report after it.
         outcome = lib.tipsmith_help_show(help_, context)
+        print("topics:", lib.tipsmith_help_topics(help_))
         print("outcome:", OUTCOMES.get(outcome, outcome))
         print("topic:", text(lib.tipsmith_help_topic(help_)))
         print("error:", text(lib.tipsmith_help_error(help_)))

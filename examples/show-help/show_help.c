@@ -4,9 +4,9 @@
  *
  *   show-help HELP_DIR [CONTEXT]
  *
- * Prints the topics of HELP_DIR, shows the topic whose heading holds
- * CONTEXT (the topic menu when none does or no CONTEXT is given), then what
- * happened and the topic shown. Exit status: 0 help was shown, 1 no help,
+ * Shows the topic of HELP_DIR whose heading holds CONTEXT (the topic menu
+ * when none does or no CONTEXT is given), then prints the number of topics,
+ * what happened and the topic shown. Exit status: 0 help was shown, 1 no help,
  * 2 an error.
  *
  *   cc -std=c99 show_help.c $(pkg-config --cflags --libs tipsmith-help)
@@ -28,9 +28,9 @@ int main(int argc, char** argv) {
         fputs("show-help: out of memory\n", stderr);
         return 2;
     }
-    printf("topics: %d\n", tipsmith_help_topics(help));
-    fflush(stdout);
+    /* Help may draw on the screen this program is on: report after it. */
     outcome = tipsmith_help_show(help, argc == 3 ? argv[2] : "");
+    printf("topics: %d\n", tipsmith_help_topics(help));
     printf("outcome: %s\n", outcome >= 0 && outcome <= 2 ? outcomes[outcome] : "error");
     printf("topic: %s\n", tipsmith_help_topic(help));
     printf("error: %s\n", tipsmith_help_error(help));

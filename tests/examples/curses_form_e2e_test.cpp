@@ -133,7 +133,7 @@ TEST_F(CursesForm, WithoutHelpF1SaysWhyAndTheFormGoesOn) {
         std::string status;
     };
     for (const Case& c :
-         {Case{empty.path(), "No help: "}, Case{empty.path() + "/missing", "No help: "}}) {
+         {Case{empty.path(), "No help: "}, Case{empty.path() + "/missing", "Help failed: "}}) {
         SCOPED_TRACE(c.dir);
         auto s = start(c.dir);
         EXPECT_NE(s->capture_row(0).find("  0 help topics"), std::string::npos) << s->capture();

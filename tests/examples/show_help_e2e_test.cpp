@@ -56,8 +56,8 @@ TEST_F(ShowHelp, CAndPythonHostsGetTheOutcomes) {
         {"a context no topic holds", form, "NO_SUCH_KEY", "HELP TOPICS", "outcome: menu",
          "topic:", 0},
         {"no HELP.DAT", empty.path(), "QUANTITY", "", "outcome: no help", "topic:", 1},
-        {"no such directory", empty.path() + "/missing", "QUANTITY", "", "outcome: no help",
-         "topic:", 1},
+        {"no such directory", empty.path() + "/missing", "QUANTITY", "", "outcome: error",
+         "topic:", 2},
     };
     for (const Host& host : hosts()) {
         for (const Case& c : cases) {
