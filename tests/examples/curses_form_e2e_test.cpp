@@ -34,6 +34,15 @@ class CursesForm : public ::testing::Test {
     static void wait_status(const TmuxSession& s, const std::string& text) {
         ASSERT_TRUE(s.wait_for_row(22, text)) << s.capture();
     }
+    // The form as it was, but for the status row, which tells what help did.
+    static void expect_form_back(const TmuxSession& s,
+                                 const std::vector<std::vector<ShownCell>>& before) {
+        const auto now = screen_cells(s);
+        for (int r = 0; r < 25; ++r) {
+            if (r == 22) continue;
+            EXPECT_TRUE(now[r] == before[r]) << "row " << r << "\n" << s.capture(true);
+        }
+    }
     static std::string cursor(const TmuxSession& s) { return s.display("#{cursor_x},#{cursor_y}"); }
     // Less than a fifth of the CPU over two seconds: a process waiting for a
     // key, not one polling for it.
@@ -66,20 +75,15 @@ TEST_F(CursesForm, F1ShowsTheFieldsTopicOverTheTonedDownFormAndEscGivesItBack) {
         ASSERT_EQ(during[row].size(), before_cells[row].size()) << row;
         for (std::size_t c = 0; c < during[row].size(); ++c) {
             EXPECT_EQ(during[row][c].ch, before_cells[row][c].ch) << row << "," << c;
-            if (during[row][c].ch != " ")
-                EXPECT_NE(during[row][c].colour, before_cells[row][c].colour)
-                    << row << "," << c << "\n"
-                    << s->capture(true);
+            if (during[row][c].ch == " ") continue;
+            EXPECT_NE(during[row][c].colour, before_cells[row][c].colour) << row << "," << c << "\n"
+                                                                          << s->capture(true);
         }
     }
 
     s->send_keys({"Escape"});
     wait_status(*s, "Help shown: Customer number");
-    const auto after = screen_cells(*s);
-    // Everything but the status row, which now tells what help did.
-    for (int r = 0; r < 25; ++r)
-        if (r != 22)
-            EXPECT_TRUE(after[r] == before_cells[r]) << "row " << r << "\n" << s->capture(true);
+    expect_form_back(*s, before_cells);
     EXPECT_EQ(cursor(*s), before_cursor);
 
     s->send_text("2");
@@ -140,9 +144,7 @@ TEST_F(CursesForm, WithoutHelpF1SaysWhyAndTheFormGoesOn) {
         const auto before_cells = screen_cells(*s);
         s->send_keys({"F1"});
         wait_status(*s, c.status);
-        const auto after = screen_cells(*s);
-        for (int r = 0; r < 25; ++r)
-            if (r != 22) EXPECT_TRUE(after[r] == before_cells[r]) << "row " << r;
+        expect_form_back(*s, before_cells);
         EXPECT_GT(s->capture_row(22).size(), c.status.size() + 1) << "a reason in words";
         s->send_text("9");
         ASSERT_TRUE(s->wait_for_row(4, "9")) << s->capture();
