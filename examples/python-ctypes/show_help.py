@@ -4,8 +4,8 @@
     show_help.py HELP_DIR [CONTEXT]
 
 Opens the help directory, shows the topic whose heading holds CONTEXT (the
-topic menu when none does or no CONTEXT is given), then prints how many
-topics the directory holds, what happened and the topic shown. The exit
+topic menu when none does or no CONTEXT is given), then prints what
+happened, the topic shown and how many topics the directory holds. The exit
 status is 0 when help was shown, 1 when there is no help, 2 on an error.
 
 The library is found as the dynamic loader finds it (LD_LIBRARY_PATH, the
@@ -57,10 +57,11 @@ def main(argv):
         context = argv[2].encode("utf-8") if len(argv) == 3 else b""
         # Help may draw on the screen this program is on: report after it.
         outcome = lib.tipsmith_help_show(help_, context)
-        print("topics:", lib.tipsmith_help_topics(help_))
         print("outcome:", OUTCOMES.get(outcome, outcome))
-        print("topic:", text(lib.tipsmith_help_topic(help_)))
+        # The error is the last call's: ask for it before any other call.
         print("error:", text(lib.tipsmith_help_error(help_)))
+        print("topic:", text(lib.tipsmith_help_topic(help_)))
+        print("topics:", lib.tipsmith_help_topics(help_))
     finally:
         lib.tipsmith_help_close(help_)
     return {SHOWN: 0, MENU: 0, NO_HELP: 1}.get(outcome, 2)

@@ -5,8 +5,8 @@
  *   show-help HELP_DIR [CONTEXT]
  *
  * Shows the topic of HELP_DIR whose heading holds CONTEXT (the topic menu
- * when none does or no CONTEXT is given), then prints the number of topics,
- * what happened and the topic shown. Exit status: 0 help was shown, 1 no help,
+ * when none does or no CONTEXT is given), then prints what happened, the
+ * topic shown and the number of topics. Exit status: 0 help was shown, 1 no help,
  * 2 an error.
  *
  *   cc -std=c99 show_help.c $(pkg-config --cflags --libs tipsmith-help)
@@ -30,10 +30,11 @@ int main(int argc, char** argv) {
     }
     /* Help may draw on the screen this program is on: report after it. */
     outcome = tipsmith_help_show(help, argc == 3 ? argv[2] : "");
-    printf("topics: %d\n", tipsmith_help_topics(help));
     printf("outcome: %s\n", outcome >= 0 && outcome <= 2 ? outcomes[outcome] : "error");
-    printf("topic: %s\n", tipsmith_help_topic(help));
+    /* The error is the last call's: ask for it before any other call. */
     printf("error: %s\n", tipsmith_help_error(help));
+    printf("topic: %s\n", tipsmith_help_topic(help));
+    printf("topics: %d\n", tipsmith_help_topics(help));
     tipsmith_help_close(help);
     return outcome == TIPSMITH_SHOWN || outcome == TIPSMITH_MENU ? 0
            : outcome == TIPSMITH_NO_HELP                         ? 1
