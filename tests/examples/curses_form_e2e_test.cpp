@@ -104,25 +104,16 @@ TEST_F(CursesForm, StaysIdleAndWorkingAcrossHelpAndTheTopicMenu) {
     wait_status(*s, "Help shown: Customer number");
     expect_idle(*s, "in the form after help");
 
-    // A second F1, on another field, shows that field's topic.
-    s->send_keys({"Tab", "Tab", "Tab"});
-    ASSERT_TRUE(s->wait_for_row(24, "Context key: PROD_CODE")) << s->capture();
-    s->send_keys({"F1"});
-    ASSERT_TRUE(s->wait_for_text("The code of the product")) << s->capture();
-    s->send_keys({"Escape"});
-    wait_status(*s, "Help shown: Product code");
-
-    // F2: no topic holds its context, so help opens on the topic menu;
-    // Enter there shows the topic under the bar, which help reports.
-    s->send_keys({"F2"});
-    ASSERT_TRUE(s->wait_for_text("HELP TOPICS")) << s->capture();
-    s->send_keys({"Enter"});
-    ASSERT_TRUE(s->wait_for_text("This form takes down one order")) << s->capture();
-    s->send_keys({"Escape"});
-    wait_status(*s, "Topic menu shown; last topic: Using the order form");
-
-    s->send_text("HW12");
-    ASSERT_TRUE(s->wait_for_row(12, "HW12")) << s->capture();
+    // A second F1, on another field, shows that field's topic. F2: no topic
+    // holds its context, so help opens on the topic menu; Enter there shows
+    // the topic under the bar, which help reports. Typing reaches the form.
+    ASSERT_TRUE(play(*s, {{{"Tab", "Tab", "Tab"}, "Context key: PROD_CODE", 24},
+                          {{"F1"}, "The code of the product"},
+                          {{"Escape"}, "Help shown: Product code", 22},
+                          {{"F2"}, "HELP TOPICS"},
+                          {{"Enter"}, "This form takes down one order"},
+                          {{"Escape"}, "Topic menu shown; last topic: Using the order form", 22},
+                          Step::typing("HW12", {}, "HW12", 12)}));
     s->send_keys({"Escape"});
     ASSERT_TRUE(s->wait_exit()) << s->capture();
     EXPECT_EQ(s->exit_status(), 0);
