@@ -167,8 +167,8 @@ void ImportScreen::run() {
 }
 
 ImportScreen::Mode ImportScreen::mode() const {
-    if (panel_.H > 0) return Mode::kRowLine;
-    if (panel_.V > 0) return Mode::kColumnLine;
+    if (panel_.view().H > 0) return Mode::kRowLine;
+    if (panel_.view().V > 0) return Mode::kColumnLine;
     return Mode::kPanel;
 }
 
@@ -209,26 +209,28 @@ ScreenKeys<ImportScreen::Mode> ImportScreen::key_table() {
 
 void ImportScreen::edit_cells() {
     Panel& p = panel_;
+    const Panel::View v = p.view();
     strip(kCellStrip);
-    con_.RESTSCREEN(p.BT, p.BL, p.BB, p.BR, p.BINFILE());
+    con_.RESTSCREEN(v.BT, v.BL, v.BB, v.BR, p.BINFILE());
     GETNEWCHAR(con_, p);
-    con_.RESTSCREEN(p.BT, p.BL, p.BB, p.BR, p.BINFILE());
+    con_.RESTSCREEN(v.BT, v.BL, v.BB, v.BR, p.BINFILE());
     strip(kMoveStrip);
 }
 
 // The placement; true when it ended in the margins dialog.
 bool ImportScreen::place() {
     Panel& p = panel_;
+    const Panel::View v = p.view();
     LMARG = 0;
     strip(kMoveStrip);
     for (;;) {
-        con_.RESTSCREEN(p.BT, p.BL, p.BB, p.BR, p.BINFILE());
-        if (p.H > 0) {
-            for (int c = p.BL; c <= p.BR; ++c)
-                con_.say(p.H, c, "\xB0", con_.screen().cells[p.H][c].attr);
-        } else if (p.V > 0) {
-            for (int r = p.BT; r <= p.BB; ++r)
-                con_.say(r, p.V, "\xB0", con_.screen().cells[r][p.V].attr);
+        con_.RESTSCREEN(v.BT, v.BL, v.BB, v.BR, p.BINFILE());
+        if (v.H > 0) {
+            for (int c = v.BL; c <= v.BR; ++c)
+                con_.say(v.H, c, "\xB0", con_.screen().cells[v.H][c].attr);
+        } else if (v.V > 0) {
+            for (int r = v.BT; r <= v.BB; ++r)
+                con_.say(r, v.V, "\xB0", con_.screen().cells[r][v.V].attr);
         }
         const int key = con_.INKEY(0);
         const bool line_was_shown = p.line_shown();
@@ -244,7 +246,7 @@ bool ImportScreen::place() {
 }
 
 void ImportScreen::margins() {
-    LMARG = panel_.BL;
+    LMARG = panel_.view().BL;
     if (!ask_margins(rt_, TMARG, BMARG)) LMARG = 0;
     panel_.hide_lines();
 }
@@ -261,7 +263,7 @@ void ImportScreen::insert() {
         con_.present();
     }
     InsertionResult result;
-    const PanelInsertion p{HOLD_REC, LMARG, TMARG, BMARG, panel_.BH_SAVE};
+    const PanelInsertion p{HOLD_REC, LMARG, TMARG, BMARG, panel_.view().BH_SAVE};
     const bool done = rt_.guarded([&] { result = insert_panel(*h, p, rt_.display.DEF_ATTR); });
     con_.RESTSCREEN(0, 0, kRows - 1, kCols - 1, EDSCR_SAVE);
     if (!done) {

@@ -54,15 +54,15 @@ void GETNEWCHAR(Console& con, Panel& p) {
 CellEditor::CellEditor(Console& con, Panel& p)
     : con_(con),
       p_(p),
-      row_(p.BT + (p.BB - p.BT) / 2),
-      col_(p.BL + (p.BR - p.BL) / 2),
+      row_(p.view().BT + (p.view().BB - p.view().BT) / 2),
+      col_(p.view().BL + (p.view().BR - p.view().BL) / 2),
       keys_(key_table()) {
     ch_ = cell()[0];
     a_ = static_cast<unsigned char>(cell()[1]);
 }
 
-char* CellEditor::cell() {
-    return p_.BH_SAVE[static_cast<std::size_t>(row_ - p_.BT)].data() + 2 * (col_ - p_.BL);
+std::string_view CellEditor::cell() const {
+    return p_.cell(row_, col_);
 }
 
 void CellEditor::step(int drow, int dcol) {
@@ -109,13 +109,13 @@ void CellEditor::run() {
             ch_ = static_cast<char>(key & 0xFF);
             step(0, 1);
         }
-        cell()[0] = ch_;
-        cell()[1] = static_cast<char>(a_);
+        p_.set_cell(row_, col_, ch_, static_cast<char>(a_));
         con_.say(row_, col_, std::string(1, ch_), static_cast<std::uint8_t>(a_));
         if (done_) return;
 
-        const int to_row = std::clamp(row_ + drow_, p_.BT, p_.BB);
-        const int to_col = std::clamp(col_ + dcol_, p_.BL, p_.BR);
+        const Panel::View v = p_.view();
+        const int to_row = std::clamp(row_ + drow_, v.BT, v.BB);
+        const int to_col = std::clamp(col_ + dcol_, v.BL, v.BR);
         if (to_row != row_ || to_col != col_) {
             row_ = to_row, col_ = to_col;
             ch_ = cell()[0];

@@ -8,6 +8,7 @@
 // moves right; Esc ends. Every key first stores the cursor cell's character
 // and attribute into the panel.
 #include <cstdint>
+#include <string_view>
 
 #include "capture/panel.h"
 #include "platform/console/console.h"
@@ -41,7 +42,7 @@ class CellEditor {
 
   private:
     ScreenKeys<Mode> key_table();
-    char* cell();
+    std::string_view cell() const;
     void step(int drow, int dcol);
     void recolour(int key);
 

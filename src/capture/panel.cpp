@@ -87,9 +87,23 @@ bool Panel::delete_row() {
     return true;
 }
 
+// The byte of column `col`'s cell in a row of BH_SAVE.
+std::size_t Panel::cell_offset(int col) const {
+    return 2 * static_cast<std::size_t>(col - BL);
+}
+
+std::string_view Panel::cell(int row, int col) const {
+    return std::string_view(BH_SAVE[static_cast<std::size_t>(row - BT)])
+        .substr(cell_offset(col), 2);
+}
+
+void Panel::set_cell(int row, int col, char ch, char attr) {
+    BH_SAVE[static_cast<std::size_t>(row - BT)].replace(cell_offset(col), 2, {ch, attr});
+}
+
 bool Panel::insert_column() {
     if (V <= 0 || BR >= kLastCol) return false;
-    const auto at = 2 * static_cast<std::size_t>(V - BL);
+    const std::size_t at = cell_offset(V);
     for (std::string& row : BH_SAVE) row.insert(at, {' ', row[at + 1]});
     ++WIDTH, ++BR, ++V;
     return true;
@@ -97,7 +111,7 @@ bool Panel::insert_column() {
 
 bool Panel::delete_column() {
     if (V <= BL || V > BR) return false;
-    const auto at = 2 * static_cast<std::size_t>(V - BL);
+    const std::size_t at = cell_offset(V);
     for (std::string& row : BH_SAVE) row.erase(at, 2);
     --WIDTH, --BR;
     if (V > BR) V = BR;

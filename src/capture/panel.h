@@ -14,14 +14,8 @@
 
 namespace tipsmith {
 
-struct Panel {
-    int DEPTH = 0;
-    int WIDTH = 0;
-    std::vector<std::string> BH_SAVE;  // DEPTH rows of WIDTH cells each
-    int BT = 0, BL = 1, BB = -1, BR = 0;
-    int H = 0;  // screen row of the row line, 0 for none
-    int V = 0;  // screen column of the column line, 0 for none
-
+class Panel {
+  public:
     // The panel of a capture of `depth` x `width` cells at its starting place:
     // top row 0, column 1 (column 0 when it is 80 wide). `cells` holds the
     // capture row by row; cells it lacks are blanks in attribute 7.
@@ -32,6 +26,11 @@ struct Panel {
     // A panel without cells (a capture that framed none) has no lines.
     bool empty() const;
     bool line_shown() const { return H > 0 || V > 0; }
+
+    // The cell at screen row `row`, column `col` (on the panel) as its
+    // character and attribute bytes; set_cell replaces both.
+    std::string_view cell(int row, int col) const;
+    void set_cell(int row, int col, char ch, char attr);
 
     // Moves without a line shown; false when the edge is reached.
     bool move(int drow, int dcol);
@@ -49,6 +48,25 @@ struct Panel {
     bool delete_row();
     bool insert_column();
     bool delete_column();
+
+    // The panel as it stands, for drawing and for tests to read.
+    struct View {
+        const int &DEPTH, &WIDTH;
+        const std::vector<std::string>& BH_SAVE;
+        const int &BT, &BL, &BB, &BR;
+        const int &H, &V;
+    };
+    View view() const { return {DEPTH, WIDTH, BH_SAVE, BT, BL, BB, BR, H, V}; }
+
+  private:
+    std::size_t cell_offset(int col) const;
+
+    int DEPTH = 0;
+    int WIDTH = 0;
+    std::vector<std::string> BH_SAVE;  // DEPTH rows of WIDTH cells each
+    int BT = 0, BL = 1, BB = -1, BR = 0;
+    int H = 0;  // screen row of the row line, 0 for none
+    int V = 0;  // screen column of the column line, 0 for none
 };
 
 }  // namespace tipsmith

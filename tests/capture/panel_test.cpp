@@ -31,20 +31,22 @@ std::string chars(const std::string& row) {
 
 TEST(Panel, StartsAtColumnOneOrZeroAndReadsWhatTheImageHolds) {
     Panel p = lettered(3, 60);
-    EXPECT_EQ(std::make_tuple(p.BT, p.BL, p.BB, p.BR), std::make_tuple(0, 1, 2, 60));
+    EXPECT_EQ(std::make_tuple(p.view().BT, p.view().BL, p.view().BB, p.view().BR),
+              std::make_tuple(0, 1, 2, 60));
     Panel full = Panel::place(25, 80, std::string(4000, 'x'));
-    EXPECT_EQ(std::make_tuple(full.BL, full.BR, full.BB), std::make_tuple(0, 79, 24));
+    EXPECT_EQ(std::make_tuple(full.view().BL, full.view().BR, full.view().BB),
+              std::make_tuple(0, 79, 24));
     EXPECT_FALSE(full.move(0, 1));  // 80 wide: it cannot move
     EXPECT_FALSE(full.move(1, 0));
 
     // An IMAGE shorter than DEPTH x WIDTH cells: the rest are blanks in 7.
     Panel shortp = Panel::place(2, 3, "AbCd");
-    EXPECT_EQ(shortp.BH_SAVE[0], std::string("AbCd \x07"));
-    EXPECT_EQ(shortp.BH_SAVE[1], std::string(" \x07 \x07 \x07"));
+    EXPECT_EQ(shortp.view().BH_SAVE[0], std::string("AbCd \x07"));
+    EXPECT_EQ(shortp.view().BH_SAVE[1], std::string(" \x07 \x07 \x07"));
     EXPECT_EQ(shortp.BINFILE().size(), 12u);
     // Numbers out of range are held to the screen.
     Panel big = Panel::place(99, -4, "");
-    EXPECT_EQ(std::make_pair(big.DEPTH, big.WIDTH), std::make_pair(25, 0));
+    EXPECT_EQ(std::make_pair(big.view().DEPTH, big.view().WIDTH), std::make_pair(25, 0));
     EXPECT_TRUE(big.empty());
     big.show_row_line();
     EXPECT_FALSE(big.line_shown());
@@ -56,10 +58,10 @@ TEST(Panel, MovesWithinTheScreen) {
     EXPECT_FALSE(p.move(0, -1));  // column 0
     EXPECT_FALSE(p.move(-1, 0));  // row 0
     for (int i = 0; i < 20; ++i) EXPECT_TRUE(p.move(0, 1));
-    EXPECT_EQ(p.BR, 79);
+    EXPECT_EQ(p.view().BR, 79);
     EXPECT_FALSE(p.move(0, 1));
     for (int i = 0; i < 22; ++i) EXPECT_TRUE(p.move(1, 0));
-    EXPECT_EQ(p.BB, 24);
+    EXPECT_EQ(p.view().BB, 24);
     EXPECT_FALSE(p.move(1, 0));
 }
 
@@ -67,33 +69,33 @@ TEST(Panel, RowLineInsertsBlankRowsInTheColoursAboveAndDeletesAllButTheFirst) {
     Panel p = lettered(3, 4);
     p.move(2, 0);  // rows 2 to 4
     p.show_row_line();
-    EXPECT_EQ(p.H, 3);
+    EXPECT_EQ(p.view().H, 3);
     p.move_row_line(-1);
-    EXPECT_EQ(p.H, 2);
+    EXPECT_EQ(p.view().H, 2);
     p.move_row_line(-1);
-    EXPECT_EQ(p.H, 2);  // not past the first row
+    EXPECT_EQ(p.view().H, 2);  // not past the first row
 
     // On the first row: a blank row in the first row's colours comes above.
     EXPECT_FALSE(p.delete_row());
     ASSERT_TRUE(p.insert_row());
-    EXPECT_EQ(p.DEPTH, 4);
-    EXPECT_EQ(p.BB, 5);
-    EXPECT_EQ(p.BH_SAVE[0], std::string(" \x10 \x11 \x12 \x13"));
-    EXPECT_EQ(chars(p.BH_SAVE[1]), "abcd");
+    EXPECT_EQ(p.view().DEPTH, 4);
+    EXPECT_EQ(p.view().BB, 5);
+    EXPECT_EQ(p.view().BH_SAVE[0], std::string(" \x10 \x11 \x12 \x13"));
+    EXPECT_EQ(chars(p.view().BH_SAVE[1]), "abcd");
 
     // Lower down: a copy of the row above the line, blanked.
     p.move_row_line(3);
-    EXPECT_EQ(p.H, 5);
+    EXPECT_EQ(p.view().H, 5);
     ASSERT_TRUE(p.insert_row());
-    EXPECT_EQ(p.BH_SAVE[3], std::string(" \x20 \x21 \x22 \x23"));
+    EXPECT_EQ(p.view().BH_SAVE[3], std::string(" \x20 \x21 \x22 \x23"));
     ASSERT_TRUE(p.delete_row());
     ASSERT_TRUE(p.delete_row());
-    EXPECT_EQ(p.DEPTH, 3);
-    EXPECT_EQ(p.H, 4);  // the line stays on the panel's last row
+    EXPECT_EQ(p.view().DEPTH, 3);
+    EXPECT_EQ(p.view().H, 4);  // the line stays on the panel's last row
     EXPECT_EQ(p.BINFILE().size(), 3u * 4 * 2);
     ASSERT_TRUE(p.delete_row());
     ASSERT_TRUE(p.delete_row());
-    EXPECT_EQ(p.H, p.BT);  // one row left: the line on it
+    EXPECT_EQ(p.view().H, p.view().BT);  // one row left: the line on it
     EXPECT_FALSE(p.delete_row());
 
     // A row line moved onto row 0 is gone.
@@ -109,29 +111,29 @@ TEST(Panel, RowLineInsertsBlankRowsInTheColoursAboveAndDeletesAllButTheFirst) {
     tall.move(-1, 0);
     tall.show_row_line();
     EXPECT_TRUE(tall.insert_row());
-    EXPECT_EQ(tall.BB, 24);
+    EXPECT_EQ(tall.view().BB, 24);
 }
 
 TEST(Panel, ColumnLineInsertsAndDeletesColumns) {
     Panel p = lettered(2, 5);  // columns 1 to 5
     p.show_column_line();
-    EXPECT_EQ(p.V, 3);
+    EXPECT_EQ(p.view().V, 3);
     ASSERT_TRUE(p.insert_column());  // in front of 'c', in 'c''s attribute
-    EXPECT_EQ(p.V, 4);
-    EXPECT_EQ(p.BR, 6);
-    EXPECT_EQ(chars(p.BH_SAVE[0]), "ab cde");
-    EXPECT_EQ(p.BH_SAVE[1].substr(4, 2), std::string(" \x22"));
+    EXPECT_EQ(p.view().V, 4);
+    EXPECT_EQ(p.view().BR, 6);
+    EXPECT_EQ(chars(p.view().BH_SAVE[0]), "ab cde");
+    EXPECT_EQ(p.view().BH_SAVE[1].substr(4, 2), std::string(" \x22"));
     p.move_column_line(10);
-    EXPECT_EQ(p.V, 6);
+    EXPECT_EQ(p.view().V, 6);
     ASSERT_TRUE(p.delete_column());
-    EXPECT_EQ(p.V, 5);  // held on the new last column
-    EXPECT_EQ(chars(p.BH_SAVE[1]), "ab cd");
+    EXPECT_EQ(p.view().V, 5);  // held on the new last column
+    EXPECT_EQ(chars(p.view().BH_SAVE[1]), "ab cd");
     p.move_column_line(-10);
-    EXPECT_EQ(p.V, 1);
+    EXPECT_EQ(p.view().V, 1);
     EXPECT_FALSE(p.delete_column());  // the first column stays
     p.move(0, -1);
     p.show_column_line();  // middle of columns 0 to 4
-    EXPECT_EQ(p.V, 2);
+    EXPECT_EQ(p.view().V, 2);
     p.move_column_line(-2);
     EXPECT_FALSE(p.line_shown());  // onto column 0
     // An 80-wide panel takes no column more until one goes.
@@ -160,12 +162,12 @@ struct EditorScreen {
     Panel p = lettered(3, 5);  // rows 0 to 2, columns 1 to 5; the cursor starts on row 1, column 3
 
     void run(const std::vector<int>& keys) {
-        con.RESTSCREEN(p.BT, p.BL, p.BB, p.BR, p.BINFILE());
+        con.RESTSCREEN(p.view().BT, p.view().BL, p.view().BB, p.view().BR, p.BINFILE());
         backend.keys(keys);
         GETNEWCHAR(con, p);
         EXPECT_EQ(backend.pending(), 0u);
     }
-    std::string row_chars(int r) { return chars(p.BH_SAVE[r]); }
+    std::string row_chars(int r) { return chars(p.view().BH_SAVE[r]); }
 };
 
 // The arrows, the attribute keys, F6 and Esc act as the cell editor's own;
@@ -189,7 +191,7 @@ TEST(Getnewchar, TypingReplacesAndMovesRightUpToTheEdge) {
     // The screen shows the panel as edited, the frame gone.
     ScriptedBackend b;
     Console ref{b};
-    ref.RESTSCREEN(s.p.BT, s.p.BL, s.p.BB, s.p.BR, s.p.BINFILE());
+    ref.RESTSCREEN(s.p.view().BT, s.p.view().BL, s.p.view().BB, s.p.view().BR, s.p.BINFILE());
     EXPECT_EQ(s.con.SAVESCREEN(), ref.SAVESCREEN());
 }
 
@@ -197,15 +199,16 @@ TEST(Getnewchar, AttributeKeysRecolourTheCellAndPaintingCarriesTheAttribute) {
     EditorScreen s;
     // Row 1 attributes are 0x20 + column. 6 on 0x22 gives 0x32.
     s.run({'6', key::kLeft, key::F(6), '8', key::kLeft, key::kDown, key::kEsc});
-    EXPECT_EQ(s.p.BH_SAVE[1][5], '\x32');
-    EXPECT_EQ(s.p.BH_SAVE[1][3], '\x22');  // painting from column 2: 0x21 + 1
-    EXPECT_EQ(s.p.BH_SAVE[1][1], '\x22');  // and on column 1, which the cursor left downwards
-    EXPECT_EQ(s.p.BH_SAVE[2][1], '\x22');  // the last cell, set as Esc ends
+    EXPECT_EQ(s.p.view().BH_SAVE[1][5], '\x32');
+    EXPECT_EQ(s.p.view().BH_SAVE[1][3], '\x22');  // painting from column 2: 0x21 + 1
+    EXPECT_EQ(s.p.view().BH_SAVE[1][1],
+              '\x22');  // and on column 1, which the cursor left downwards
+    EXPECT_EQ(s.p.view().BH_SAVE[2][1], '\x22');  // the last cell, set as Esc ends
     EXPECT_EQ(s.row_chars(1), "abcde");
     // Without painting the attribute is the cell's own again.
     EditorScreen t;
     t.run({'6', key::kLeft, key::kLeft, key::kEsc});
-    EXPECT_EQ(t.p.BH_SAVE[1],
+    EXPECT_EQ(t.p.view().BH_SAVE[1],
               "a\x20"
               "b\x21"
               "c\x32"
