@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "cells/cell_string.h"
 #include "help_database/cell_ops.h"
 #include "help_database/heading_rule.h"
 #include "help_database/help_dat.h"
@@ -177,11 +179,9 @@ class HelpDatWriter {
             weave_cells(std::span<char>(cell, kHelpTextField), std::string_view(line, kLineCells),
                         std::string_view(hues, kLineCells));
         } else {
-            for (int i = 0; i < kLineCells && line[i] != '\0'; ++i) {
-                *cell++ = line[i];
-                if (hues[i] == '\0') break;
-                *cell++ = hues[i];
-            }
+            const std::string pushed = PUSHATTR(std::string_view(line, kLineCells), kLineCells,
+                                                std::string_view(hues, kLineCells));
+            std::copy(pushed.begin(), pushed.end(), cell);
         }
         out_.append(rec_);
     }

@@ -188,6 +188,20 @@ TEST(Makehelp, ColoursLinesFromTheirHueCodesWithTheDefaultInForce) {
     EXPECT_EQ(got[3], coloured("x", bytes({26, 26, 13, 126}), "", 31));
 }
 
+// A help line's cells end before a zero byte, as PUSHATTR's do: with the
+// help-body attribute 0, a line without a hue code keeps its first
+// character only; a hue code colours the cells up to where it gives 0.
+TEST(Makehelp, AHelpLineEndsBeforeAZeroAttribute) {
+    HelpDir d;
+    d.set_default_attr(0);
+    std::vector<std::string> got =
+        compile(d, crlf({"#$$A", "plain", padded("coloured", 78) + bytes({31, '#'})}));
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[2], plain("#"));
+    EXPECT_EQ(got[3], plain("p"));
+    EXPECT_EQ(got[4], plain(std::string("c\x1Fo\x1Fl\x1Fo")));
+}
+
 TEST(Makehelp, LeavesHelpDatOpenAsHelpAndErasesTheScratchTables) {
     HelpDir d;
     for (const char* name : {"helptmp1.dbf", "HELPTMP2.DBF", "helptemp.dbf", "helpshel.dbf"})
