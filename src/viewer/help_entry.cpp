@@ -32,6 +32,7 @@ struct CallerState {
 
 void HELP(Runtime& rt, const std::string& C_P, int, const std::string&) {
     ProcScope proc(rt, "HELP");
+    Cp437TextScope own_text(rt.con);
     const bool demo = C_P.rfind("DEMO", 0) == 0;
     if (!FILE(help_database(rt, demo))) return;
     // A database compiled again while the host ran has another index; one

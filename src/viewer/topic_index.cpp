@@ -112,6 +112,7 @@ bool reload_stale_index(Runtime& rt, bool own) {
 
 void LDHELPMU(Runtime& rt, bool own) {
     ProcScope proc(rt, "LDHELPMU");
+    Cp437TextScope own_text(rt.con);
     if (rt.errors) {
         rt.guarded([&] { load_index(rt, own); });
     } else {

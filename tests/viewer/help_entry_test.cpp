@@ -73,6 +73,25 @@ TEST_F(HelpEntryTest, ContextKeyOpensItsTopicAndEscGivesEverythingBack) {
     EXPECT_EQ(backend.pending(), 0u);
 }
 
+// Help draws its own code page 437 strings: a host that writes UTF-8 sees
+// the same help, on its topic and on the menu, and keeps its setting.
+TEST_F(HelpEntryTest, AHostWritingUtf8SeesTheSameHelp) {
+    load(numbered_topics(3));
+    for (const char* context : {"k2;", "none"}) {
+        SCOPED_TRACE(context);
+        rt.HLP_VAR = context;
+        con.set_text_utf8(false);
+        press_f1({key::kPgDn, key::kEsc});
+        std::vector<Screen> plain;
+        for (std::size_t i = 0; i < shot_count(); ++i) plain.push_back(shot(i));
+        con.set_text_utf8(true);
+        press_f1({key::kPgDn, key::kEsc});
+        ASSERT_EQ(shot_count(), plain.size());
+        for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_TRUE(shot(i).cells == plain[i].cells);
+        EXPECT_TRUE(con.text_utf8());
+    }
+}
+
 TEST_F(HelpEntryTest, BackgroundAttributeZeroTonesDownTheWholeScreen) {
     load(numbered_topics(2));
     rt.display.HELP_ATTR[6] = 0;  // palette slot 7: black on black

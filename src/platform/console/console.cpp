@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/console/cp437.h"
 #include "platform/system_error.h"
 
 namespace tipsmith {
@@ -37,7 +38,16 @@ void Console::say(int row, int col, std::string_view text) {
     say(row, col, text, colours_.standard());
 }
 
-void Console::say(int row, int col, std::string_view text, std::uint8_t attr) {
+std::string_view Console::as_cp437(std::string_view text, std::string& buffer) const {
+    if (!text_utf8_) return text;
+    buffer.clear();
+    cp437::append_from_utf8(text, text.size(), buffer);
+    return buffer;
+}
+
+void Console::say(int row, int col, std::string_view given, std::uint8_t attr) {
+    std::string converted;
+    const std::string_view text = as_cp437(given, converted);
     if (device_printer_) {
         if (!printer_.say(row, col, text)) {
             printer_failed_ = true;
@@ -105,7 +115,9 @@ void Console::clear_rect(int top, int left, int bottom, int right) {
     set_cursor_pos(top, left);
 }
 
-void Console::box(int top, int left, int bottom, int right, std::string_view frame) {
+void Console::box(int top, int left, int bottom, int right, std::string_view given) {
+    std::string converted;
+    const std::string_view frame = as_cp437(given, converted);
     if (frame.size() < 8 || top > bottom || left > right) return;
     auto ch = [&](int i) { return static_cast<std::uint8_t>(frame[i]); };
     std::uint8_t a = colours_.standard();
@@ -139,7 +151,9 @@ void Console::newline() {
     screen_.cursor_col = 0;
 }
 
-void Console::out(std::string_view text) {
+void Console::out(std::string_view given) {
+    std::string converted;
+    const std::string_view text = as_cp437(given, converted);
     if (device_printer_ && printer_.attached() && !printer_.stream(text)) {
         printer_failed_ = true;
         throw SystemError(ErrorClass::Print, "printer not ready");

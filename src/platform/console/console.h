@@ -32,6 +32,15 @@ class Console {
     std::uint8_t standard_attr() const { return colours_.standard(); }
     bool ISCOLOR() const { return backend_.is_colour(); }
 
+    // Text given to say(), box() and out() is code page 437 bytes, one byte a
+    // cell. A host that writes UTF-8 turns text_utf8 on: each character then
+    // becomes the code page 437 byte whose glyph it is, and a character the
+    // code page lacks, or a byte that is not UTF-8, becomes "?". What the
+    // console gives back (cells, SAVESCREEN, input fields) stays code page
+    // 437. Help turns it off while it is shown (Cp437TextScope).
+    bool text_utf8() const { return text_utf8_; }
+    void set_text_utf8(bool on) { text_utf8_ = on; }
+
     // Positioned output in the standard colour; the cursor ends after the text.
     // Text past column 79 is cut. Goes to the printer while the device is the printer.
     void say(int row, int col, std::string_view text);
@@ -124,6 +133,8 @@ class Console {
   private:
     friend class DeviceScope;
     void put_text(int row, int col, std::string_view text, std::uint8_t attr);
+    // `text` as code page 437: itself, or its conversion into `buffer` under text_utf8.
+    std::string_view as_cp437(std::string_view text, std::string& buffer) const;
     int next_key(int timeout_ms);
 
     Backend& backend_;
@@ -143,6 +154,24 @@ class Console {
     PrinterStream printer_;
     bool device_printer_ = false;
     bool printer_failed_ = false;
+    bool text_utf8_ = false;
+};
+
+// Text given to the console is code page 437 for the length of a scope,
+// whatever the host chose; its choice comes back on every way out. Help,
+// which draws strings of its own, runs inside one.
+class Cp437TextScope {
+  public:
+    explicit Cp437TextScope(Console& con) : con_(con), was_utf8_(con.text_utf8()) {
+        con_.set_text_utf8(false);
+    }
+    ~Cp437TextScope() { con_.set_text_utf8(was_utf8_); }
+    Cp437TextScope(const Cp437TextScope&) = delete;
+    Cp437TextScope& operator=(const Cp437TextScope&) = delete;
+
+  private:
+    Console& con_;
+    bool was_utf8_;
 };
 
 // Keeps the console's key context (procedure, line, variable) and gives it

@@ -1,6 +1,8 @@
 #include "platform/console/cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <unordered_map>
 
 namespace tipsmith::cp437 {
@@ -71,25 +73,101 @@ std::uint8_t from_unicode(char32_t cp, std::uint8_t fallback) {
     return it == reverse->end() ? fallback : it->second;
 }
 
+namespace {
+
+// Every glyph of the code page lies below this code point.
+constexpr char32_t kGlyphLimit = 0x2670;
+
+// The code page 437 byte of each code point from 128 up to kGlyphLimit, 0
+// where there is none.
+const std::array<std::uint8_t, kGlyphLimit>& glyph_bytes() {
+    static const auto table = [] {
+        std::array<std::uint8_t, kGlyphLimit> t{};
+        for (std::size_t b = 1; b < kTable.size(); ++b)
+            if (kTable[b] >= 0x80 && kTable[b] < kGlyphLimit)
+                t[kTable[b]] = static_cast<std::uint8_t>(b);
+        return t;
+    }();
+    return table;
+}
+
+bool continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+int utf8_sequence(std::string_view bytes, char32_t& cp) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t left = bytes.size();
+    if (left == 0) return 0;
+    const unsigned char c = p[0];
+    if (c >= 0xC2 && c <= 0xDF) {
+        if (left < 2 || !continuation(p[1])) return 0;
+        cp = static_cast<char32_t>((c & 0x1F) << 6 | (p[1] & 0x3F));
+        return 2;
+    }
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (left < 3 || !continuation(p[1]) || !continuation(p[2])) return 0;
+        if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F)) return 0;
+        cp = static_cast<char32_t>((c & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (left < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3])) return 0;
+        if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] > 0x8F)) return 0;
+        cp = static_cast<char32_t>((c & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 |
+                                   (p[3] & 0x3F));
+        return 4;
+    }
+    return 0;
+}
+
+std::size_t ascii_run(std::string_view bytes) {
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    const char* q = p;
+    while (end - q >= 8) {  // eight at a time
+        std::uint64_t w;
+        std::memcpy(&w, q, 8);
+        if ((w & 0x8080808080808080ULL) != 0) break;
+        q += 8;
+    }
+    while (q < end && static_cast<unsigned char>(*q) < 0x80) ++q;
+    return static_cast<std::size_t>(q - p);
+}
+
+Utf8Met append_from_utf8(std::string_view text, std::size_t columns, std::string& out) {
+    Utf8Met met;
+    const auto& table = glyph_bytes();
+    while (!text.empty() && columns > 0) {
+        const std::size_t run = std::min(ascii_run(text), columns);
+        out.append(text.substr(0, run));
+        text.remove_prefix(run);
+        columns -= run;
+        if (text.empty() || columns == 0) break;
+        char32_t cp = 0;
+        const int n = utf8_sequence(text, cp);
+        std::uint8_t b = '?';
+        if (n == 0) {
+            met.invalid = true;
+            text.remove_prefix(1);
+        } else {
+            text.remove_prefix(static_cast<std::size_t>(n));
+            if (cp < kGlyphLimit && table[cp] != 0)
+                b = table[cp];
+            else
+                met.unrepresentable = true;
+        }
+        out += static_cast<char>(b);
+        --columns;
+    }
+    return met;
+}
+
 std::string from_utf8(std::string_view text) {
     std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = text[i];
-        char32_t cp;
-        int len;
-        if (c < 0x80) {
-            cp = c, len = 1;
-        } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F, len = 2;
-        } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F, len = 3;
-        } else {
-            cp = c & 0x07, len = 4;
-        }
-        for (int k = 1; k < len && i + k < text.size(); ++k) cp = (cp << 6) | (text[i + k] & 0x3F);
-        i += len;
-        out += static_cast<char>(from_unicode(cp));
-    }
+    append_from_utf8(text, text.size(), out);
     return out;
 }
 

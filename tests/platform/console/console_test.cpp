@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/console/cp437.h"
 #include "platform/console/scripted_backend.h"
 
@@ -48,6 +50,57 @@ TEST_F(ConsoleTest, BoxWithFillAndWithout) {
     con.box(1, 1, 3, 6, cp437::from_utf8("╔═╗║╝═╚║ "));
     EXPECT_EQ(con.screen().text(2, 0, 7), " ║    ║");
     EXPECT_EQ(con.screen().text(3, 0, 7), " ╚════╝");
+}
+
+// Code page 437 bytes are the default, since some of them ("├╢") are valid
+// UTF-8 too; a host that writes UTF-8 says so.
+TEST_F(ConsoleTest, TextOfAUtf8HostBecomesCodePage437) {
+    struct Case {
+        bool utf8;
+        std::string given;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {true, "Größe", "Größe"},
+        {false, "Größe", "Gr├╢├ƒe"},
+        {true, "├╢ ☺♥ ÿ⌂", "├╢ ☺♥ ÿ⌂"},
+        {true, "€ and ✓ and 😀", "? and ? and ?"},  // characters the code page lacks
+        {true,
+         "a\xFF"
+         "b\xC3",
+         "a?b?"},                                   // bytes that are not UTF-8
+        {true, "\xC0\xAF|\xED\xA0\x80", "??|???"},  // overlong, a surrogate
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        con.clear_screen();
+        con.set_text_utf8(c.utf8);
+        const int cells = static_cast<int>(cp437::from_utf8(c.shown).size());
+        con.say(1, 2, c.given);
+        EXPECT_EQ(con.screen().text(1, 2, cells + 1), c.shown + " ");
+        EXPECT_EQ(con.COL(), 2 + cells);
+        con.set_cursor_pos(3, 0);
+        con.out(c.given);
+        EXPECT_EQ(con.screen().text(3, 0, cells + 1), c.shown + " ");
+    }
+    con.set_text_utf8(true);
+    con.box(5, 1, 7, 4, "┌─┐│┘─└│");
+    EXPECT_EQ(con.screen().text(5, 1, 4), "┌──┐");
+    EXPECT_EQ(con.screen().text(7, 1, 4), "└──┘");
+}
+
+TEST_F(ConsoleTest, Cp437TextScopeGivesTheHostsChoiceBackOnEveryWayOut) {
+    con.set_text_utf8(true);
+    try {
+        Cp437TextScope own(con);
+        con.say(0, 0, "\xC3\xB6");
+        EXPECT_EQ(con.screen().text(0, 0, 2), "├╢");
+        throw std::runtime_error("failed inside");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(con.text_utf8());
+    con.say(0, 0, "\xC3\xB6");
+    EXPECT_EQ(con.screen().text(0, 0, 2), "ö╢");
 }
 
 TEST_F(ConsoleTest, ScrollMovesTheRectangleOnly) {

@@ -81,11 +81,15 @@ int main(int argc, char** argv) {
     LDHELPMU(rt, false);
     bind_help_key(rt);
     rt.HLP_VAR = "CUST_ID";
-    con.say(10, 10, "Customer no.:");
+    // The host writes UTF-8; help draws its own text as ever.
+    con.set_text_utf8(true);
+    con.say(10, 10, "Größe:");
+    const bool utf8 = con.screen().at(10, 12).ch == 0x94 && con.screen().at(10, 13).ch == 0xE1;
     const Screen before = con.screen();
     const int k = con.wait_key();
     const bool shown = keys.shown;
-    const bool back = con.screen().cells == before.cells;
-    std::printf("%s\n", k == 'x' && shown && back ? "host ok" : "host FAILED");
-    return k == 'x' && shown && back ? 0 : 1;
+    const bool back = con.screen().cells == before.cells && con.text_utf8();
+    const bool ok = k == 'x' && shown && back && utf8;
+    std::printf("%s\n", ok ? "host ok" : "host FAILED");
+    return ok ? 0 : 1;
 }
