@@ -39,7 +39,7 @@ class HelpViewer::PageDisplay {
             if (page_changed()) draw_page();
             legend();
             read_keys();
-            if (MVMNT == key::kEsc || MVMNT == key::kAltF1) return "";
+            if (closing_) return "";
             if (page_changed()) con_.clear_rect(kFirstRow, 3, kLastRow, 75);
         }
     }
@@ -172,13 +172,15 @@ class HelpViewer::PageDisplay {
             v_.take_entry(v_.THISPAGE + 1);
     }
 
+    void close() { closing_ = true; }
+
     // Up, Down and Alt-0 stay in the key loop; the others leave it, to draw
     // another topic or to hand back to GETHELPMU.
     ScreenKeys<Mode> key_table() {
         const Mode m = Mode::kPage;
         auto leaving = [this](void (PageDisplay::*f)()) {
             return [this, f] {
-                if (f != nullptr) (this->*f)();
+                (this->*f)();
                 leaves_loop_ = true;
             };
         };
@@ -188,8 +190,8 @@ class HelpViewer::PageDisplay {
             {m, key::kPgUp, leaving(&PageDisplay::page_up)},
             {m, key::kPgDn, leaving(&PageDisplay::page_down)},
             {m, key::kAlt0, [this] { run_capture(v_.rt); }},
-            {m, key::kEsc, leaving(nullptr)},
-            {m, key::kAltF1, leaving(nullptr)},
+            {m, key::kEsc, leaving(&PageDisplay::close)},
+            {m, key::kAltF1, leaving(&PageDisplay::close)},
         });
     }
 
@@ -215,6 +217,7 @@ class HelpViewer::PageDisplay {
     int MVMNT = 0;
     long kept_entry_ = -1;
     bool leaves_loop_ = false;
+    bool closing_ = false;  // Esc or Alt-F1: back to GETHELPMU
     ScreenKeys<Mode> keys_;
 };
 
