@@ -188,7 +188,7 @@ ScreenKeys<DefaultsEditor::Mode> DefaultsEditor::key_table() {
         {M::kGrid, key::kUp, frame_move(CTRLUP)},
         {M::kGrid, key::F(2), run(&DefaultsEditor::assign)},
         {M::kGrid, key::F(3), run(&DefaultsEditor::back_to_options)},
-        {M::kGrid, key::kEsc, [this] { grid_done_ = true; }},
+        {M::kGrid, key::kEsc, [this] { grid_done_ = leaving_ = true; }},
         {M::kGrid, key::kF1, run(&DefaultsEditor::help)},
     });
 }
@@ -222,7 +222,6 @@ void DefaultsEditor::to_grid() {
     draw_option_frame(kFrameSteady);
     draw_selection_frame(rt_.con, frame, kFrameFlashing);
     PICKDEF();
-    leaving_ = rt_.con.LASTKEY() == key::kEsc;
 }
 
 std::string DefaultsEditor::PICKDEF() {
