@@ -150,11 +150,9 @@ TEST_F(HostDemo, F1OnAFieldOpensItsTopicAndEscGivesTheScreenBack) {
     expect_screen_back(*s, before, before_cells);
 
     // Two fields on, F1 shows that field's topic.
-    s->send_keys({"Tab", "Tab"});
-    ASSERT_TRUE(s->wait_for_text("HLP_VAR = CUST_ADDR")) << s->capture();
-    s->send_keys({"F1"});
-    ASSERT_TRUE(s->wait_for_row(4, "  ║ Delivery address")) << s->capture();
-    s->send_keys({"Escape", "Escape"});
+    ASSERT_TRUE(play(*s, {{{"Tab", "Tab"}, "HLP_VAR = CUST_ADDR"},
+                          {{"F1"}, "  ║ Delivery address", 4},
+                          {{"Escape", "Escape"}}}));
     ASSERT_TRUE(s->wait_exit()) << s->capture();
     EXPECT_EQ(s->exit_status(), 0);
     EXPECT_EQ(s->tty_restored(), true);

@@ -31,32 +31,25 @@ TEST(MenuOptions, MakeHelpFileThenRewriteText) {
     TmuxOptions options;
     options.cwd = dir.path();
     TmuxSession s({TIPSMITH_PATH, "FRAG=OFF"}, options);
-    ASSERT_TRUE(s.wait_for_text("Quit")) << s.capture();
-
-    s.send_keys({"Down", "Down", "Enter"});
-    ASSERT_TRUE(s.wait_for_row(23, "Create HELP.DAT (Y/-)?")) << s.capture();
-    s.send_text("y");
-    ASSERT_TRUE(s.wait_for_row(23, "HELP.DAT created.  Press <Spacebar> to continue."))
-        << s.capture();
+    ASSERT_TRUE(
+        play(s, {{{}, "Quit"},
+                 {{"Down", "Down", "Enter"}, "Create HELP.DAT (Y/-)?", 23},
+                 Step::typing("y", {}, "HELP.DAT created.  Press <Spacebar> to continue.", 23)}));
     const std::string dat = testing::read_file(dir / "HELP.DAT");
     ASSERT_GT(dat.size(), 96u);
     EXPECT_EQ(dat[96], '\0');
     EXPECT_EQ(record_count(dat), 4u);
 
     // Keys typed ahead are dropped after the option: wait for the menu.
-    s.send_keys({"Space"});
-    ASSERT_TRUE(s.wait_for_row(23, "Use ONLY if HELP.TXT has been altered")) << s.capture();
-    s.send_keys({"Down", "Down", "Enter"});
-    ASSERT_TRUE(s.wait_for_row(23, "Rewrite HELP.TXT from HELP.DAT (Y/-)?")) << s.capture();
-    s.send_text("y");
-    ASSERT_TRUE(s.wait_for_row(23, "HELP.TXT rewritten.  Press <Spacebar> to continue."))
-        << s.capture();
+    ASSERT_TRUE(
+        play(s, {{{"Space"}, "Use ONLY if HELP.TXT has been altered", 23},
+                 {{"Down", "Down", "Enter"}, "Rewrite HELP.TXT from HELP.DAT (Y/-)?", 23},
+                 Step::typing("y", {}, "HELP.TXT rewritten.  Press <Spacebar> to continue.", 23)}));
     EXPECT_EQ(testing::read_file(dir / "help.bak"), text);
     EXPECT_EQ(testing::read_file(dir / "HELP.TXT"),
               padded("#$$First topic                       k1", 150) + "\r\n" +
                   padded("body", 150) + "\r\n");
-    s.send_keys({"Space"});
-    ASSERT_TRUE(s.wait_for_row(23, "Use after EVERY use of 'Edit Colors'")) << s.capture();
+    ASSERT_TRUE(play(s, {{{"Space"}, "Use after EVERY use of 'Edit Colors'", 23}}));
     s.send_text("q");
     ASSERT_TRUE(s.wait_exit());
     EXPECT_EQ(s.exit_status(), 0);
