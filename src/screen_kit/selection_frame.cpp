@@ -20,21 +20,20 @@ int number_in(std::string_view digits) {
     return std::atoi(std::string(digits).c_str());
 }
 
-void keep_cells_under(Console& con, SelectionFrame& frame) {
-    frame.L_PAN =
-        STR(frame.RROW, 2) + STR(frame.RCOL, 2) +
-        con.SAVESCREEN(frame.RROW, frame.RCOL, frame.RROW + kHeight - 1, frame.RCOL + kWidth - 1);
+}  // namespace
+
+void SelectionFrame::keep_cells_under(Console& con) {
+    L_PAN = STR(RROW, 2) + STR(RCOL, 2) +
+            con.SAVESCREEN(RROW, RCOL, RROW + kHeight - 1, RCOL + kWidth - 1);
 }
 
 template <class Change>
-void move(Runtime& rt, SelectionFrame& frame, Change change) {
-    PUTBACKPAN(rt.con, frame);
-    change(frame);
-    keep_cells_under(rt.con, frame);
-    draw_selection_frame(rt.con, frame, rt.settings.MONO ? kFrameSteady : kFrameFlashing);
+void SelectionFrame::move(Runtime& rt, Change change) {
+    PUTBACKPAN(rt.con, *this);
+    change(RROW, RCOL);
+    keep_cells_under(rt.con);
+    draw_selection_frame(rt.con, *this, rt.settings.MONO ? kFrameSteady : kFrameFlashing);
 }
-
-}  // namespace
 
 std::string PUTBACKPAN(Console& con, SelectionFrame& frame) {
     if (frame.L_PAN.size() < 4) return "";
@@ -58,24 +57,24 @@ void place_selection_frame(Console& con, SelectionFrame& frame, int attribute,
     const int a = attribute & 0x7f;
     frame.RROW = a / 16 + 1;
     frame.RCOL = a % 16 * kStep;
-    keep_cells_under(con, frame);
+    frame.keep_cells_under(con);
     draw_selection_frame(con, frame, colour);
 }
 
 void CTRLRT(Runtime& rt, SelectionFrame& frame) {
-    move(rt, frame, [](SelectionFrame& f) { f.RCOL = f.RCOL == kLastCol ? 0 : f.RCOL + kStep; });
+    frame.move(rt, [](int&, int& col) { col = col == kLastCol ? 0 : col + kStep; });
 }
 
 void CTRLLT(Runtime& rt, SelectionFrame& frame) {
-    move(rt, frame, [](SelectionFrame& f) { f.RCOL = f.RCOL > 0 ? f.RCOL - kStep : kLastCol; });
+    frame.move(rt, [](int&, int& col) { col = col > 0 ? col - kStep : kLastCol; });
 }
 
 void CTRLDN(Runtime& rt, SelectionFrame& frame) {
-    move(rt, frame, [](SelectionFrame& f) { f.RROW = f.RROW == kLastRow ? 1 : f.RROW + 1; });
+    frame.move(rt, [](int& row, int&) { row = row == kLastRow ? 1 : row + 1; });
 }
 
 void CTRLUP(Runtime& rt, SelectionFrame& frame) {
-    move(rt, frame, [](SelectionFrame& f) { f.RROW = f.RROW == 1 ? kLastRow : f.RROW - 1; });
+    frame.move(rt, [](int& row, int&) { row = row == 1 ? kLastRow : row - 1; });
 }
 
 bool move_selection_frame(Runtime& rt, SelectionFrame& frame, int key) {

@@ -21,14 +21,40 @@ namespace tipsmith {
 constexpr std::string_view kFrameFlashing = "W+*/N";
 constexpr std::string_view kFrameSteady = "W/N";
 
-struct SelectionFrame {
+// The frame's place and the cells under it; only the procedures below move
+// it, so that L_PAN always holds what the frame covers.
+class SelectionFrame {
+  public:
+    // The attribute the position stands for: (RROW - 1) * 16 + RCOL / 4.
+    int attribute() const { return (RROW - 1) * 16 + RCOL / 4; }
+
+    // The position and the saved cells, for tests to read.
+    struct View {
+        const int &RROW, &RCOL;
+        const std::string& L_PAN;
+    };
+    View view() const { return {RROW, RCOL, L_PAN}; }
+
+  private:
+    friend std::string PUTBACKPAN(Console&, SelectionFrame&);
+    friend void place_selection_frame(Console&, SelectionFrame&, int, std::string_view);
+    friend void draw_selection_frame(Console&, const SelectionFrame&, std::string_view);
+    friend void CTRLRT(Runtime&, SelectionFrame&);
+    friend void CTRLLT(Runtime&, SelectionFrame&);
+    friend void CTRLDN(Runtime&, SelectionFrame&);
+    friend void CTRLUP(Runtime&, SelectionFrame&);
+
+    // L_PAN from the screen at the frame's position.
+    void keep_cells_under(Console& con);
+    // Puts the cells back, lets `change` move RROW and RCOL, then keeps the
+    // cells under the new place and draws the frame there.
+    template <class Change>
+    void move(Runtime& rt, Change change);
+
     int RROW = 1;       // top row, 1 to 8
     int RCOL = 0;       // left column, 0 to 60 in steps of 4
     std::string L_PAN;  // STR(RROW, 2) + STR(RCOL, 2) + the 3 x 5 cells under the frame;
                         // empty before the frame is first drawn
-
-    // The attribute the position stands for: (RROW - 1) * 16 + RCOL / 4.
-    int attribute() const { return (RROW - 1) * 16 + RCOL / 4; }
 };
 
 // Reads RROW and RCOL back from L_PAN and puts the saved cells back, which

@@ -111,22 +111,22 @@ TEST_F(Grid, FramePlacingsFollowTheAttribute) {
     SelectionFrame frame;
     rt.display.HELP_ATTR[5] = 126;
     DEFAULTCOL(rt, frame);
-    EXPECT_EQ(frame.RROW, 8);
-    EXPECT_EQ(frame.RCOL, 56);
+    EXPECT_EQ(frame.view().RROW, 8);
+    EXPECT_EQ(frame.view().RCOL, 56);
     EXPECT_EQ(con.screen().at(10, 60).ch, 0xD9);   // reaches below the grid
     EXPECT_EQ(con.screen().at(8, 56).attr, 0x8F);  // flashing
     EXPECT_EQ(con.colours().standard(), 0x07);
 
     rt.display.HELP_ATTR[5] = 254;  // hand-made palette: blink bit set
     DEFAULTCOL(rt, frame);
-    EXPECT_EQ(frame.RROW, 8);
-    EXPECT_EQ(frame.RCOL, 56);
+    EXPECT_EQ(frame.view().RROW, 8);
+    EXPECT_EQ(frame.view().RCOL, 56);
 
     std::string m_line(144, ' ');
     m_line[20] = static_cast<char>(158);
     COLATCURS(rt, frame, m_line, 20);
-    EXPECT_EQ(frame.RROW, 2);
-    EXPECT_EQ(frame.RCOL, 56);
+    EXPECT_EQ(frame.view().RROW, 2);
+    EXPECT_EQ(frame.view().RCOL, 56);
     EXPECT_EQ(con.screen().at(2, 56).attr, 0x07);     // steady
     EXPECT_EQ(con.screen().text(8, 56, 5), " 110 ");  // the old place is put back
 

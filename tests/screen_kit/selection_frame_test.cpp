@@ -74,8 +74,8 @@ TEST_F(Frame, MovesWrapAtTheGridEdgesAndPutBackWhatTheyCovered) {
         place_selection_frame(con, frame, (c.row - 1) * 16 + c.col / 4, kFrameSteady);
         expect_frame_at(c.row, c.col, 0x07);
         ASSERT_TRUE(move_selection_frame(rt, frame, c.key));
-        EXPECT_EQ(frame.RROW, c.to_row) << c.row << "," << c.col << " key " << c.key;
-        EXPECT_EQ(frame.RCOL, c.to_col) << c.row << "," << c.col << " key " << c.key;
+        EXPECT_EQ(frame.view().RROW, c.to_row) << c.row << "," << c.col << " key " << c.key;
+        EXPECT_EQ(frame.view().RCOL, c.to_col) << c.row << "," << c.col << " key " << c.key;
         expect_frame_at(c.to_row, c.to_col, 0x8F);
         PUTBACKPAN(con, frame);
         EXPECT_TRUE(con.screen().cells == pattern.cells) << c.row << "," << c.col;
@@ -85,18 +85,18 @@ TEST_F(Frame, MovesWrapAtTheGridEdgesAndPutBackWhatTheyCovered) {
 
 TEST_F(Frame, LPanHoldsThePositionAndTheCellsUnderTheFrame) {
     place_selection_frame(con, frame, 0, kFrameFlashing);
-    ASSERT_EQ(frame.L_PAN.size(), 4u + 2 * 15);
-    EXPECT_EQ(frame.L_PAN.substr(0, 4), " 1 0");
-    EXPECT_EQ(frame.L_PAN.substr(4), pattern_cells(1, 0));
+    ASSERT_EQ(frame.view().L_PAN.size(), 4u + 2 * 15);
+    EXPECT_EQ(frame.view().L_PAN.substr(0, 4), " 1 0");
+    EXPECT_EQ(frame.view().L_PAN.substr(4), pattern_cells(1, 0));
 
     place_selection_frame(con, frame, 126, kFrameFlashing);  // rows 8 to 10, columns 56 to 60
-    EXPECT_EQ(frame.L_PAN.substr(0, 4), " 856");
+    EXPECT_EQ(frame.view().L_PAN.substr(0, 4), " 856");
     EXPECT_EQ(frame.attribute(), 126);
     expect_frame_at(8, 56, 0x8F);
 
     place_selection_frame(con, frame, 158, kFrameSteady);  // the blink bit is dropped
-    EXPECT_EQ(frame.RROW, 2);
-    EXPECT_EQ(frame.RCOL, 56);
+    EXPECT_EQ(frame.view().RROW, 2);
+    EXPECT_EQ(frame.view().RCOL, 56);
     expect_frame_at(2, 56, 0x07);
 }
 
@@ -105,10 +105,10 @@ TEST_F(Frame, MovesUnderMonoAreSteadyAndRedrawingKeepsLPan) {
     place_selection_frame(con, frame, 30, kFrameSteady);
     CTRLRT(rt, frame);
     expect_frame_at(2, 60, 0x07);
-    const std::string kept = frame.L_PAN;
+    const std::string kept = frame.view().L_PAN;
     draw_selection_frame(con, frame, kFrameFlashing);
     expect_frame_at(2, 60, 0x8F);
-    EXPECT_EQ(frame.L_PAN, kept);
+    EXPECT_EQ(frame.view().L_PAN, kept);
     CTRLDN(rt, frame);
     CTRLDN(rt, frame);
     CTRLLT(rt, frame);
