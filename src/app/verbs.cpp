@@ -5,6 +5,7 @@
 
 #include "app/batch.h"
 #include "app/print_options.h"
+#include "app/view_verb.h"
 #include "shell/version.h"
 
 namespace tipsmith {
@@ -28,6 +29,8 @@ const std::array kVerbs{
          run_rewrite},
     Verb{"print", "[PATH=dir/] [--output=FILE] [--title=T] ...",
          "print the manual of HELP.DAT (menu option 6)", run_print},
+    Verb{"view", "[PATH=dir/] [CONTEXT=key] [MONO=ON] ...",
+         "show the help of HELP.DAT on the terminal (Esc leaves)", run_view},
 };
 
 int run_help(const std::vector<std::string>&) {

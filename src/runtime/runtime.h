@@ -52,6 +52,15 @@ struct DisplayState {
     std::string HEAD_TAG;  // "#" DEF_ATTR "$" DEF_ATTR "$"
 };
 
+// What the help viewer did the last time it ran, for a host that asks (the C
+// interface): whether it opened, whether a topic held HLP_VAR (else the topic
+// menu came first), and the name in the entry of the topic last shown.
+struct HelpShown {
+    bool opened = false;
+    bool context_held = false;
+    std::string topic;
+};
+
 // Routes a failure to the handler of its class. Returns true when the failed
 // operation is to be tried again, false when the failure goes back to the
 // caller; a handler that ends the program throws ProgramExit.
@@ -90,6 +99,7 @@ struct Runtime {
     TopicIndex index;
     DisplayState display;
     std::string HLP_VAR;
+    HelpShown help_shown;
     ErrorRouter* errors = nullptr;  // none in a host that routes nothing
     // Replaces the screen capture that Alt-0 starts inside the help viewer
     // (the viewer's GRABSCREEN while it is empty).

@@ -65,6 +65,7 @@ void HelpViewer::take_entry(long rec) {
     THISPAGE = rec;
     PG_LEN = e.length;
     PG_START = e.heading;
+    rt.help_shown.topic = topic_name(text());
     go(PG_START);
 }
 
@@ -131,7 +132,9 @@ void HelpViewer::run() {
         HELP_AREA = 0;
         areas.select_free();
     }
+    rt.help_shown = {};
     if (!USEHELP(rt, HELP_DEMO, mode)) return;
+    rt.help_shown.opened = true;
     help_ = &areas.current();
     fields_ = HelpFields(*help_);
 
@@ -150,6 +153,7 @@ void HelpViewer::run() {
             SHOW_TOPIC = true;
         } else if (HELP_AREA == 0) {
             CHOICE = context_topic();
+            rt.help_shown.context_held = CHOICE != 0;
             if (CHOICE == 0) SHOW_TOPIC = true;
         } else {
             CHOICE = editor_topic();

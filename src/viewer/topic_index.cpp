@@ -47,8 +47,9 @@ bool USEHELP(Runtime& rt, bool own, OpenMode mode) {
 
 namespace {
 
-// False when the user gave up waiting for the database.
-bool load_index(Runtime& rt, bool own) {
+// The topic index of the database; false when the user gave up waiting for
+// it. `palette` loads the palette first (DISKATTRIB).
+bool load_index(Runtime& rt, bool own, bool palette = true) {
     WorkAreas& areas = rt.areas;
     CloseAndReselect restore{areas, areas.SELECT()};
     // A help database open in a work area is closed before the palette is
@@ -58,7 +59,7 @@ bool load_index(Runtime& rt, bool own) {
         areas.select(help_area);
         areas.close();
     }
-    DISKATTRIB(rt, RW::kRead, own);
+    if (palette) DISKATTRIB(rt, RW::kRead, own);
     if (help_area > 0)
         areas.select(help_area);
     else
@@ -108,6 +109,10 @@ bool reload_stale_index(Runtime& rt, bool own) {
     } catch (const SystemError&) {
         return true;
     }
+}
+
+bool read_topic_index(Runtime& rt) {
+    return load_index(rt, false, false);
 }
 
 void LDHELPMU(Runtime& rt, bool own) {

@@ -24,6 +24,11 @@ bool USEHELP(Runtime& rt, bool own, OpenMode mode = OpenMode::ReadOnly);
 
 // LDHELPMU: viewer/host.h.
 
+// The topic index of HPATH + "help.dat" as LDHELPMU loads it, without the
+// palette: reads the index records only and writes nothing. False when the
+// user gave up waiting for the database; failures go through rt.guarded.
+bool read_topic_index(Runtime& rt);
+
 // True when the help database is no longer the file the topic index was read
 // from (replaced, changed or gone), so the index is to be loaded again.
 bool index_is_stale(const Runtime& rt, bool own);

@@ -152,6 +152,31 @@ std::string reset_sequence() {
     return out;
 }
 
+// Empties a string capability of the current terminal in place, so curses
+// sends nothing for it.
+void blank_capability(const char* name) {
+    char* s = tigetstr(const_cast<char*>(name));
+    if (has_string(s)) s[0] = '\0';
+}
+
+// Curses queues the switch to the alternate screen when a screen is made;
+// the queued bytes go to /dev/null instead of the terminal, the switch back
+// is emptied, and the next update repaints from scratch. `fd` is the
+// session's own descriptor, so the host's descriptors are never touched.
+void stay_on_current_screen(int fd) {
+    const int saved = ::dup(fd);
+    const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null_fd >= 0 && ::dup2(null_fd, fd) >= 0) {
+        doupdate();
+        ::dup2(saved, fd);
+    }
+    if (null_fd >= 0) ::close(null_fd);
+    if (saved >= 0) ::close(saved);
+    blank_capability("smcup");
+    blank_capability("rmcup");
+    clearok(curscr, TRUE);
+}
+
 bool utf8_codeset() {
     const char* cs = nl_langinfo(CODESET);
     return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
@@ -200,13 +225,25 @@ std::unique_ptr<TerminalSession> TerminalSession::open(const TerminalOptions& op
 
     s->in_fd_ = in_fd;
     s->out_fd_ = out_fd;
-    s->screen_ = newterm(term.c_str(), options.out, options.in);
+    std::FILE* curses_out = options.out;
+    if (!options.alternate_screen) {
+        const int own = ::fcntl(out_fd, F_DUPFD_CLOEXEC, 3);
+        s->own_out_ = own >= 0 ? ::fdopen(own, "w") : nullptr;
+        if (!s->own_out_) {
+            if (own >= 0) ::close(own);
+            if (s->process_terminal_) remove_signal_handlers();
+            return fail("cannot open the terminal for output");
+        }
+        curses_out = s->own_out_;
+    }
+    s->screen_ = newterm(term.c_str(), curses_out, options.in);
     if (!s->screen_) {
         if (s->process_terminal_) remove_signal_handlers();
         return fail("unknown terminal type \"" + term + "\" (TERM)");
     }
     set_term(s->screen_);
     s->active_ = true;
+    if (s->own_out_) stay_on_current_screen(::fileno(s->own_out_));
     if (!has_string(tigetstr(const_cast<char*>("cup")))) {
         s->restore();
         if (s->process_terminal_) remove_signal_handlers();
@@ -264,6 +301,7 @@ void TerminalSession::restore() {
     set_term(screen_);
     endwin();
     std::fflush(out_);
+    if (own_out_) std::fflush(own_out_);
 }
 
 TerminalSession::~TerminalSession() {
@@ -273,6 +311,7 @@ TerminalSession::~TerminalSession() {
         remove_signal_handlers();
     }
     if (screen_) delscreen(screen_);
+    if (own_out_) std::fclose(own_out_);
 }
 
 }  // namespace tipsmith

@@ -21,6 +21,10 @@ struct TerminalOptions {
     // process-wide restore hooks (signals, atexit, std::terminate) are set.
     // Off for a terminal on some other file (benchmarks, tests).
     bool process_terminal = true;
+    // Off: the session stays on the screen the terminal shows (a host that
+    // is on the alternate screen keeps it; one on the normal screen gets its
+    // lines overwritten).
+    bool alternate_screen = true;
 };
 
 class TerminalSession {
@@ -50,6 +54,7 @@ class TerminalSession {
 
     ::screen* screen_ = nullptr;
     std::FILE* out_ = nullptr;
+    std::FILE* own_out_ = nullptr;  // the session's own stream on the terminal, when it has one
     int in_fd_ = -1;
     int out_fd_ = -1;
     std::string term_;

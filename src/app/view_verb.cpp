@@ -1,0 +1,57 @@
+#include "app/view_verb.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+
+#include "help_api/help_session.h"
+#include "help_api/terminal_route.h"
+
+namespace tipsmith {
+namespace {
+
+std::string upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+}
+
+int bad_line(const std::string& why) {
+    std::cerr << "tipsmith view: " << why << "\n"
+              << "usage: tipsmith view [PATH=dir/] [CONTEXT=key] [MONO=ON|OFF] [EXPLODE=ON|OFF]\n"
+                 "                     [EXPLINCR=n] [EXPLSPEED=n] [SHADOW=ON|OFF] [CHARSET=cs]\n";
+    return 2;
+}
+
+}  // namespace
+
+int run_view(const std::vector<std::string>& args) {
+    std::string path, context;
+    std::vector<std::pair<std::string, std::string>> options;
+    for (const std::string& word : args) {
+        const std::size_t eq = word.find('=');
+        if (eq == std::string::npos) return bad_line("\"" + word + "\" is not an option");
+        const std::string key = upper(word.substr(0, eq));
+        const std::string value = word.substr(eq + 1);
+        if (key == "PATH")
+            path = value;
+        else if (key == "CONTEXT")
+            context = value;
+        else
+            options.emplace_back(key, value);
+    }
+    if (context.size() > kMaxContext)
+        return bad_line("CONTEXT= holds at most " + std::to_string(kMaxContext) +
+                        " characters (what a heading line holds)");
+    HelpSession session(path.c_str());
+    for (const auto& [key, value] : options)
+        if (session.option(key, value) != 0) return bad_line(session.error());
+
+    const HelpOutcome outcome =
+        show_on_terminal(session, context.c_str(), ScreenChoice::kAlternate);
+    if (outcome == HelpOutcome::kShown || outcome == HelpOutcome::kMenu) return 0;
+    std::cerr << "tipsmith view: " << session.error() << "\n";
+    return 1;
+}
+
+}  // namespace tipsmith

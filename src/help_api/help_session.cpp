@@ -1,0 +1,254 @@
+#include "help_api/help_session.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <utility>
+
+#include "palette/palette.h"
+#include "platform/console/console.h"
+#include "platform/console/headless_backend.h"
+#include "platform/system_error.h"
+#include "platform/tables/table_errors.h"
+#include "platform/tables/work_areas.h"
+#include "runtime/command_line.h"
+#include "viewer/help_entry.h"
+#include "viewer/topic_index.h"
+
+namespace tipsmith {
+namespace {
+
+// Keeps the first failure the viewer reports and gives every failure back
+// to its caller: a host is told in words, never asked to retry.
+class RecordingRouter final : public ErrorRouter {
+  public:
+    bool handle(const SystemError& e) override {
+        if (!failed) {
+            failed = true;
+            words = describe(e);
+        }
+        return false;
+    }
+    bool failed = false;
+    std::string words;
+};
+
+// A run of the viewer's procedures on `backend` with the session's settings
+// and a router that records.
+struct HelpRun {
+    HelpRun(Backend& backend, const Settings& settings) : con(backend), rt(con, areas) {
+        rt.settings = settings;
+        rt.errors = &router;
+    }
+    Console con;
+    WorkAreas areas;
+    Runtime rt;
+    RecordingRouter router;
+};
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string trimmed(std::string s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// Why `dir` cannot hold help, "" when it can.
+std::string directory_problem(const char* dir) {
+    if (dir == nullptr) return "no help directory was given (NULL)";
+    const std::string d = dir;
+    if (d.empty()) return {};  // the current directory
+    if (!is_directory(d)) {
+        if (FILE(d)) return "the help directory \"" + d + "\" is a file, not a directory";
+        return "the help directory \"" + d + "\" does not exist";
+    }
+    if (::access(resolve_path(d).c_str(), R_OK | X_OK) != 0)
+        return "the help directory \"" + d + "\" cannot be read (" + std::strerror(errno) + ")";
+    return {};
+}
+
+// ON/OFF in any case, as the command line writes them.
+std::optional<bool> on_off(std::string_view value) {
+    const std::string v = upper(value);
+    if (v == "ON") return true;
+    if (v == "OFF") return false;
+    return std::nullopt;
+}
+
+// A whole number of at least 0, as EXPLINCR and EXPLSPEED take.
+std::optional<double> count(std::string_view value) {
+    if (value.empty() || value.size() > 6) return std::nullopt;
+    for (char c : value)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    return number_at_start(value);
+}
+
+}  // namespace
+
+std::string describe(const SystemError& e) {
+    std::string out = e.info;
+    if (e.info == "open error" && !e.d1.empty()) out = "cannot open " + tables::base_name(e.d1);
+    if (e.os_error != 0) out += std::string(" (") + std::strerror(e.os_error) + ")";
+    return out;
+}
+
+HelpSession::HelpSession(const char* help_dir)
+    : dir_(help_dir ? help_dir : ""),
+      dir_null_(help_dir == nullptr),
+      dir_problem_(directory_problem(help_dir)) {
+    settings_.HPATH = dir_;
+    if (!dir_.empty() && dir_.back() != '/' && dir_.back() != '\\') settings_.HPATH += '/';
+    if (dir_problem_.empty()) topics();
+    if (!dir_problem_.empty()) error_ = dir_problem_;
+}
+
+HelpOutcome HelpSession::fail(std::string why) {
+    error_ = std::move(why);
+    return HelpOutcome::kError;
+}
+
+int HelpSession::option(std::string_view name, std::string_view value) {
+    error_.clear();
+    const std::string n = upper(name);
+    auto bad_value = [&](std::string_view wanted) {
+        error_ = "bad value \"" + std::string(value) + "\" for option " + n + " (" +
+                 std::string(wanted) + ")";
+        return -1;
+    };
+    if (n == "MONO" || n == "EXPLODE" || n == "SHADOW") {
+        const std::optional<bool> on = on_off(value);
+        if (!on) return bad_value("ON or OFF");
+        (n == "MONO"      ? settings_.MONO
+         : n == "EXPLODE" ? settings_.EXPLODE
+                          : settings_.SHADOW) = *on;
+        return 0;
+    }
+    if (n == "EXPLINCR" || n == "EXPLSPEED") {
+        const std::optional<double> c = count(value);
+        if (!c) return bad_value("a whole number from 0");
+        // Held as the command line holds them, so a window opens within about a second.
+        if (n == "EXPLINCR")
+            settings_.EXPL_IN = *c > 0 ? std::max(*c, kMinExplodeStep) : 0;
+        else
+            settings_.EXPL_DL = std::min(*c, kMaxExplodeDelay);
+        return 0;
+    }
+    if (n == "CHARSET") {
+        const std::string v = upper(value);
+        if (v == "AUTO")
+            settings_.CHARSET = Charset::AUTO;
+        else if (v == "UTF8" || v == "UTF-8")
+            settings_.CHARSET = Charset::UTF8;
+        else if (v == "CP437" || v == "437")
+            settings_.CHARSET = Charset::CP437;
+        else
+            return bad_value("AUTO, UTF8 or CP437");
+        return 0;
+    }
+    error_ = "unknown option \"" + std::string(name) +
+             "\" (MONO, EXPLODE, EXPLINCR, EXPLSPEED, SHADOW or CHARSET)";
+    return -1;
+}
+
+int HelpSession::topics() {
+    if (!dir_problem_.empty()) return 0;
+    const std::string db = settings_.HPATH + "help.dat";
+    const FileIdentity now = file_identity(db);
+    if (!indexed_once_ || now != indexed_) read_index(db, now);
+    error_ = index_error_;
+    return topics_;
+}
+
+void HelpSession::read_index(const std::string& db, const FileIdentity& now) {
+    indexed_once_ = true;
+    indexed_ = now;
+    topics_ = 0;
+    index_error_.clear();
+    if (!FILE(db)) return;
+    try {
+        HeadlessBackend headless;
+        HelpRun run(headless, settings_);
+        if (read_topic_index(run.rt) && !run.router.failed)
+            topics_ = std::max(run.rt.index.NO_TOPICS, 0);
+        if (run.router.failed) index_error_ = run.router.words;
+    } catch (const NeedsTerminal&) {
+        index_error_ = "HELP.DAT is in use by another program";
+        indexed_once_ = false;  // asked again next time
+    } catch (const SystemError& e) {
+        index_error_ = describe(e);
+    } catch (const std::exception& e) {
+        index_error_ = e.what();
+        indexed_once_ = false;
+    }
+}
+
+std::optional<HelpOutcome> HelpSession::check(const char* context) {
+    error_.clear();
+    topic_.clear();
+    dir_problem_ = directory_problem(dir_null_ ? nullptr : dir_.c_str());
+    if (!dir_problem_.empty()) return fail(dir_problem_);
+    if (context != nullptr && std::strlen(context) > kMaxContext)
+        return fail("the context is longer than the " + std::to_string(kMaxContext) +
+                    " characters a heading line holds");
+    if (!FILE(settings_.HPATH + "help.dat")) {
+        error_ = "no HELP.DAT in the help directory \"" + (dir_.empty() ? "." : dir_) + "\"";
+        return HelpOutcome::kNoHelp;
+    }
+    topics();
+    if (!error_.empty()) return HelpOutcome::kError;
+    return std::nullopt;
+}
+
+HelpOutcome HelpSession::show_on(Backend& backend, const char* context, const Screen* under) {
+    try {
+        if (std::optional<HelpOutcome> refused = check(context)) return *refused;
+        return show_checked(backend, context ? context : "", under);
+    } catch (const SystemError& e) {
+        return fail(describe(e));
+    } catch (const NeedsTerminal&) {
+        return fail("help asked a question and there is no terminal to answer it");
+    } catch (const ProgramExit&) {
+        return fail("the terminal went away while help was shown");
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory");
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    } catch (...) {
+        return fail("an unexpected failure inside help");
+    }
+}
+
+HelpOutcome HelpSession::show_checked(Backend& backend, const std::string& context,
+                                      const Screen* under) {
+    HelpRun run(backend, settings_);
+    if (under != nullptr) run.con.screen() = *under;
+    // The palette as F1 loads it, but writing nothing (no palette file made,
+    // HELP.DAT never re-tagged): a host's help directory may be read-only.
+    read_display_state(run.rt);
+    if (settings_.MONO) {
+        for (std::size_t slot = 0; slot < kMonoPalette.size(); ++slot) {
+            run.rt.display.HELP_ATTR[slot] = kMonoPalette[slot];
+            run.rt.display.HELP_COL[slot] = NOTOCHAR(kMonoPalette[slot]);
+        }
+    }
+    if (!read_topic_index(run.rt) || run.router.failed)
+        return fail(run.router.failed ? run.router.words : "help was given up: HELP.DAT is held");
+
+    run.rt.HLP_VAR = context;
+    HELP(run.rt);
+    topic_ = trimmed(run.rt.help_shown.topic);
+    if (run.router.failed) return fail(run.router.words);
+    if (!run.rt.help_shown.opened) return fail("help was given up: HELP.DAT is held");
+    return run.rt.help_shown.context_held ? HelpOutcome::kShown : HelpOutcome::kMenu;
+}
+
+}  // namespace tipsmith
