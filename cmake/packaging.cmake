@@ -41,12 +41,10 @@ set(TIPSMITH_PUBLIC_HEADERS
     src/viewer/host.h
 )
 
-# ---- The C interface (tipsmith::help, libtipsmith-help.so.1) -------------
-# Its target ts_help (export name help) and its headers
-# include/tipsmith/help.h and include/tipsmith/help.hpp join here: append the
-# headers to TIPSMITH_PUBLIC_HEADERS, ts_help to TIPSMITH_PACKAGE_TARGETS,
-# and install its tipsmith-help.pc beside tipsmith-viewer.pc below.
-# ---------------------------------------------------------------------------
+# The C interface (tipsmith::help, libtipsmith-help.so.1, pkg-config
+# tipsmith-help): its two headers, the library itself after the renaming
+# below (it keeps its own name, OUTPUT_NAME tipsmith-help), its .pc file.
+list(APPEND TIPSMITH_PUBLIC_HEADERS include/tipsmith/help.h include/tipsmith/help.hpp)
 
 foreach(t ${TIPSMITH_PACKAGE_TARGETS})
   string(REGEX REPLACE "^ts_" "" short ${t})
@@ -56,6 +54,9 @@ foreach(t ${TIPSMITH_PACKAGE_TARGETS})
     set_target_properties(${t} PROPERTIES OUTPUT_NAME tipsmith_${short})
   endif()
 endforeach()
+
+set_target_properties(ts_help PROPERTIES EXPORT_NAME help)
+list(APPEND TIPSMITH_PACKAGE_TARGETS ts_help)
 
 # Every shared library of ours carries the version and the soname of the
 # major version; a shared one finds the others beside it once installed.
@@ -133,4 +134,7 @@ else()
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/tipsmith-viewer.pc.in
     ${PROJECT_BINARY_DIR}/tipsmith-viewer.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/tipsmith-viewer.pc DESTINATION ${TIPSMITH_PC_DIR})
+configure_file(${PROJECT_SOURCE_DIR}/cmake/tipsmith-help.pc.in
+    ${PROJECT_BINARY_DIR}/tipsmith-help.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/tipsmith-viewer.pc ${PROJECT_BINARY_DIR}/tipsmith-help.pc
+    DESTINATION ${TIPSMITH_PC_DIR})
