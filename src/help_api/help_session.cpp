@@ -9,10 +9,12 @@
 #include <new>
 #include <utility>
 
+#include "help_database/index_record.h"
 #include "palette/palette.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
 #include "platform/system_error.h"
+#include "platform/tables/dbf_file.h"
 #include "platform/tables/table_errors.h"
 #include "platform/tables/work_areas.h"
 #include "runtime/command_line.h"
@@ -161,13 +163,17 @@ int HelpSession::option(std::string_view name, std::string_view value) {
 
 int HelpSession::topics() {
     if (!dir_problem_.empty()) return 0;
-    const std::string db = settings_.HPATH + "help.dat";
+    return topics_of(resolve_path(settings_.HPATH + "help.dat"));
+}
+
+int HelpSession::topics_of(const std::string& db) {
     const FileIdentity now = file_identity(db);
     if (!indexed_once_ || now != indexed_) read_index(db, now);
     error_ = index_error_;
     return topics_;
 }
 
+// Only the counts of record 1 are read: the topic names wait for help.
 void HelpSession::read_index(const std::string& db, const FileIdentity& now) {
     indexed_once_ = true;
     indexed_ = now;
@@ -175,16 +181,22 @@ void HelpSession::read_index(const std::string& db, const FileIdentity& now) {
     index_error_.clear();
     if (!FILE(db)) return;
     try {
-        HeadlessBackend headless;
-        HelpRun run(headless, settings_);
-        if (read_topic_index(run.rt) && !run.router.failed)
-            topics_ = std::max(run.rt.index.NO_TOPICS, 0);
-        if (run.router.failed) index_error_ = run.router.words;
-    } catch (const NeedsTerminal&) {
-        index_error_ = "HELP.DAT is in use by another program";
-        indexed_once_ = false;  // asked again next time
+        DbfFile file = DbfFile::open(resolve_path(db), OpenMode::ReadOnly);
+        const int text = file.field_index("TEXT");
+        if (text < 0 || file.record_count() == 0) {
+            index_error_ = "HELP.DAT: not a help database (no TEXT field or no records)";
+            return;
+        }
+        const RecordField& f = file.fields()[static_cast<std::size_t>(text)];
+        const std::string_view first = file.read(1).substr(static_cast<std::size_t>(f.offset),
+                                                           static_cast<std::size_t>(f.len));
+        topics_ = std::max(read_index_counts(first).NO_TOPICS, 0);
+        indexed_ = file.identity();
     } catch (const SystemError& e) {
-        index_error_ = describe(e);
+        index_error_ = e.neterr && (e.os_error == EWOULDBLOCK || e.os_error == 0)
+                           ? "HELP.DAT is in use by another program"
+                           : describe(e);
+        if (e.neterr) indexed_once_ = false;  // asked again next time
     } catch (const std::exception& e) {
         index_error_ = e.what();
         indexed_once_ = false;
@@ -199,11 +211,12 @@ std::optional<HelpOutcome> HelpSession::check(const char* context) {
     if (context != nullptr && std::strlen(context) > kMaxContext)
         return fail("the context is longer than the " + std::to_string(kMaxContext) +
                     " characters a heading line holds");
-    if (!FILE(settings_.HPATH + "help.dat")) {
+    db_path_ = resolve_path(settings_.HPATH + "help.dat");
+    if (!FILE(db_path_)) {
         error_ = "no HELP.DAT in the help directory \"" + (dir_.empty() ? "." : dir_) + "\"";
         return HelpOutcome::kNoHelp;
     }
-    topics();
+    topics_of(db_path_);
     if (!error_.empty()) return HelpOutcome::kError;
     return std::nullopt;
 }
@@ -233,18 +246,34 @@ HelpOutcome HelpSession::show_checked(Backend& backend, const std::string& conte
     if (under != nullptr) run.con.screen() = *under;
     // The palette as F1 loads it, but writing nothing (no palette file made,
     // HELP.DAT never re-tagged): a host's help directory may be read-only.
-    read_display_state(run.rt);
+    const FileIdentity palette = file_identity(settings_.HPATH + "palette.hlp");
+    if (!display_read_ || palette != palette_) {
+        read_display_state(run.rt);
+        shown_display_ = run.rt.display;
+        palette_ = palette;
+        display_read_ = true;
+    } else {
+        run.rt.display = shown_display_;
+    }
     if (settings_.MONO) {
         for (std::size_t slot = 0; slot < kMonoPalette.size(); ++slot) {
             run.rt.display.HELP_ATTR[slot] = kMonoPalette[slot];
             run.rt.display.HELP_COL[slot] = NOTOCHAR(kMonoPalette[slot]);
         }
     }
-    if (!read_topic_index(run.rt) || run.router.failed)
-        return fail(run.router.failed ? run.router.words : "help was given up: HELP.DAT is held");
+    // The topic names are read once for as long as HELP.DAT stays the same
+    // file; help itself reloads them when it finds the file changed.
+    if (shown_index_.source != file_identity(db_path_) || shown_index_.TOPIC.empty()) {
+        if (!read_topic_index(run.rt) || run.router.failed)
+            return fail(run.router.failed ? run.router.words
+                                          : "help was given up: HELP.DAT is held");
+    } else {
+        run.rt.index = std::move(shown_index_);
+    }
 
     run.rt.HLP_VAR = context;
     HELP(run.rt);
+    shown_index_ = std::move(run.rt.index);
     topic_ = trimmed(run.rt.help_shown.topic);
     if (run.router.failed) return fail(run.router.words);
     if (!run.rt.help_shown.opened) return fail("help was given up: HELP.DAT is held");

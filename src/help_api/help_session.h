@@ -50,6 +50,7 @@ class HelpSession {
   private:
     HelpOutcome show_checked(Backend& backend, const std::string& context, const Screen* under);
     void read_index(const std::string& db, const FileIdentity& now);
+    int topics_of(const std::string& db);  // topics() of HELP.DAT resolved
 
     Settings settings_;
     std::string dir_;  // as given, for messages
@@ -60,6 +61,12 @@ class HelpSession {
     int topics_ = 0;
     FileIdentity indexed_;     // the HELP.DAT topics_ was read from
     std::string index_error_;  // why it could not be read; "" when it could
+    TopicIndex shown_index_;   // the whole index as help last read it
+    std::string db_path_;      // HELP.DAT as check() resolved it
+    // The palette's display state as help last read it, and the file it came from.
+    DisplayState shown_display_;
+    FileIdentity palette_;
+    bool display_read_ = false;
     bool indexed_once_ = false;
 };
 
