@@ -39,9 +39,9 @@ def load_library():
     return lib
 
 
-def text(value):
-    """A string the library returned, as str (a byte that is not UTF-8 shows as U+FFFD)."""
-    return value.decode("utf-8", "replace")
+def text(value, encoding="utf-8"):
+    """A string the library returned, as str (a byte that does not decode shows as U+FFFD)."""
+    return value.decode(encoding, "replace")
 
 
 def main(argv):
@@ -60,7 +60,8 @@ def main(argv):
         print("outcome:", OUTCOMES.get(outcome, outcome))
         # The error is the last call's: ask for it before any other call.
         print("error:", text(lib.tipsmith_help_error(help_)))
-        print("topic:", text(lib.tipsmith_help_topic(help_)))
+        # Topic names are as HELP.DAT holds them, in code page 437.
+        print("topic:", text(lib.tipsmith_help_topic(help_), "cp437"))
         print("topics:", lib.tipsmith_help_topics(help_))
     finally:
         lib.tipsmith_help_close(help_)
