@@ -154,6 +154,20 @@ TEST_F(HelpApi, CursesFormWithoutHelpIsToldAndKeepsItsScreen) {
     EXPECT_TRUE(s.wait_for_text("result=2 topic=[] error=[no HELP.DAT")) << s.capture();
 }
 
+TEST_F(HelpApi, CursesFormOnATooSmallScreenIsToldAndKeepsItsScreen) {
+    TmuxOptions small;
+    small.width = 78;
+    small.height = 25;
+    TmuxSession s({CURSES_HELP_HOST_PATH, help.path(), "KEY1."}, small);
+    ASSERT_TRUE(s.wait_for_text("F1 help  F2 result")) << s.capture();
+    const std::string form = s.capture(true);
+    s.send_keys({"F1"});
+    ::usleep(300'000);
+    EXPECT_EQ(s.capture(true), form);
+    s.send_keys({"F2"});
+    EXPECT_TRUE(s.wait_for_text("result=-1 topic=[] error=[the screen is 78 x 25")) << s.capture();
+}
+
 TEST_F(HelpApi, RawHostOnTheAlternateScreenStaysThereWithItsModes) {
     TmuxSession s({RAW_HELP_HOST_PATH, help.path(), "KEY3."});
     ASSERT_TRUE(s.wait_for_text("RAW HOST")) << s.capture();

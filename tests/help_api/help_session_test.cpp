@@ -178,6 +178,13 @@ TEST_F(HelpDir, TopicsFollowTheDatabaseAsItIsNow) {
     EXPECT_EQ(session.topics(), 3);
     write_help_dat(dir / "HELP.DAT", numbered_topics(7));
     EXPECT_EQ(session.topics(), 7);
+    // Help shown from the same session reads the new topics too.
+    backend.keys({key::kEsc});
+    EXPECT_EQ(session.show_on(backend, "k6"), HelpOutcome::kShown);
+    EXPECT_EQ(session.topic(), "Topic 6");
+    write_help_dat(dir / "HELP.DAT", numbered_topics(2));
+    backend.keys({key::kEsc});
+    EXPECT_EQ(session.show_on(backend, "k6"), HelpOutcome::kMenu);
     ASSERT_EQ(::unlink((dir / "HELP.DAT").c_str()), 0);
     EXPECT_EQ(session.topics(), 0);
     EXPECT_EQ(session.show_on(backend, "k1"), HelpOutcome::kNoHelp);
