@@ -3,7 +3,8 @@
 # pkg-config tipsmith-viewer. Every installed header compiles on its own
 # under strict warnings, in C++17 and C++20, before and after <curses.h>,
 # and beside a host's own headers of the same generic names.
-# -DBUILD_DIR -DSOURCE_DIR (the consumer) -DWORK_DIR -DGENERATOR -DCXX
+# The C headers (those with an extern "C" block) also compile as C99.
+# -DBUILD_DIR -DSOURCE_DIR (the consumer) -DWORK_DIR -DGENERATOR -DCXX -DCC
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
@@ -56,6 +57,25 @@ foreach(file ${installed})
   string(MAKE_C_IDENTIFIER ${file} id)
   strict(${id} "#include <curses.h>\n#include <${file}>\n" -std=c++17 -I${prefix}/include)
 endforeach()
+foreach(file ${installed})
+  file(READ ${prefix}/include/${file} text)
+  if(text MATCHES "extern \"C\"")
+    string(MAKE_C_IDENTIFIER ${file} id)
+    foreach(order "#include <curses.h>\n#include <${file}>\n" "#include <${file}>\n#include <curses.h>\n")
+      set(source ${WORK_DIR}/strict/${id}.c)
+      file(WRITE ${source} "${order}int main(void) { return 0; }\n")
+      execute_process(COMMAND ${CC} -std=c99 -pedantic ${strict_flags} -I${prefix}/include ${source}
+          RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+      if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "does not compile strictly as C99:\n${order}\n${out}\n${err}")
+      endif()
+    endforeach()
+    set(c_headers TRUE)
+  endif()
+endforeach()
+if(NOT c_headers)
+  message(FATAL_ERROR "no C header installed (<tipsmith/help.h>)")
+endif()
 foreach(std c++17 c++20)
   strict(curses_first_${std} "#include <curses.h>\n${all_headers}" -std=${std} -I${prefix}/include)
   strict(curses_last_${std} "${all_headers}#include <curses.h>\n" -std=${std} -I${prefix}/include)
