@@ -206,13 +206,16 @@ void HelpSession::read_index(const std::string& db, const FileIdentity& now) {
 std::optional<HelpOutcome> HelpSession::check(const char* context) {
     error_.clear();
     topic_.clear();
-    dir_problem_ = directory_problem(dir_null_ ? nullptr : dir_.c_str());
-    if (!dir_problem_.empty()) return fail(dir_problem_);
+    if (dir_null_) return fail(dir_problem_);
     if (context != nullptr && std::strlen(context) > kMaxContext)
         return fail("the context is longer than the " + std::to_string(kMaxContext) +
                     " characters a heading line holds");
+    // A HELP.DAT found says the directory is fine; only its absence asks why.
     db_path_ = resolve_path(settings_.HPATH + "help.dat");
+    dir_problem_.clear();
     if (!FILE(db_path_)) {
+        dir_problem_ = directory_problem(dir_.c_str());
+        if (!dir_problem_.empty()) return fail(dir_problem_);
         error_ = "no HELP.DAT in the help directory \"" + (dir_.empty() ? "." : dir_) + "\"";
         return HelpOutcome::kNoHelp;
     }
