@@ -4,8 +4,9 @@
 #   form-cmake/curses-form    the same form, through find_package(tipsmith)
 #   show-help                 the terminal host, with a pkg-config build line
 # and compiles the form's HELP.DAT with the installed utility.
-# Then checks the C interface's headers (below).
-# -DBUILD_DIR -DEXAMPLES_DIR -DWORK_DIR -DGENERATOR -DCC -DCXX
+# Then checks the C interface's headers and builds the C programs of the
+# README (below).
+# -DBUILD_DIR -DEXAMPLES_DIR -DREADME -DWORK_DIR -DGENERATOR -DCC -DCXX
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
@@ -74,4 +75,15 @@ endfunction()
 compiles(${CC} -std=c99 tipsmith/help.h)
 foreach(std -std=c++17 -std=c++20)
   compiles(${CXX} ${std} tipsmith/help.hpp)
+endforeach()
+
+# The complete C programs of the README's integrator guide build as they
+# stand, with the build line the guide gives.
+run(python3 ${CMAKE_CURRENT_LIST_DIR}/readme_programs.py ${README} ${WORK_DIR}/readme)
+run(pkg-config --cflags --libs tipsmith-help ncursesw)
+string(STRIP "${last_output}" curses_flags)
+separate_arguments(curses_flags UNIX_COMMAND "${curses_flags}")
+file(GLOB programs ${WORK_DIR}/readme/*.c)
+foreach(program ${programs})
+  run(${CC} ${strict} ${program} ${curses_flags} -o ${program}.out)
 endforeach()
