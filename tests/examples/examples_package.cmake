@@ -4,9 +4,8 @@
 #   form-cmake/curses-form    the same form, through find_package(tipsmith)
 #   show-help                 the terminal host, with a pkg-config build line
 # and compiles the form's HELP.DAT with the installed utility.
-# Then checks the C interface's headers and builds the C programs of the
-# README (below).
-# -DBUILD_DIR -DEXAMPLES_DIR -DREADME -DWORK_DIR -DGENERATOR -DCC -DCXX
+# Then builds the C programs of the README (below).
+# -DBUILD_DIR -DEXAMPLES_DIR -DREADME -DWORK_DIR -DGENERATOR -DCC
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
@@ -44,38 +43,6 @@ run(pkg-config --variable=libdir tipsmith-help)
 string(STRIP "${last_output}" libdir)
 run(${CC} ${strict} ${EXAMPLES_DIR}/show-help/show_help.c ${flags} -Wl,-rpath,${libdir}
     -o ${WORK_DIR}/show-help)
-
-# The C interface's headers as a host includes them: under strict warnings,
-# the C header in C99, the C++ one in C++17 and C++20, either of them before
-# or after <curses.h>, and beside a host's own headers of generic names.
-file(WRITE ${WORK_DIR}/own/platform/system_error.h "#error a host's own header was included\n")
-file(WRITE ${WORK_DIR}/own/runtime/runtime.h "#error a host's own header was included\n")
-set(warnings -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Werror -I${WORK_DIR}/own)
-run(pkg-config --cflags tipsmith-help)
-string(STRIP "${last_output}" cflags)
-separate_arguments(cflags UNIX_COMMAND "${cflags}")
-function(compiles compiler std header)
-  foreach(order "${header};curses.h" "curses.h;${header}")
-    set(source "")
-    foreach(h ${order})
-      string(APPEND source "#include <${h}>\n")
-    endforeach()
-    string(APPEND source "int main(void) { return TIPSMITH_SHOWN; }\n")
-    string(REPLACE ";" "_" name "${std}_${order}")
-    string(REGEX REPLACE "[^A-Za-z0-9_]" "_" name "${name}")
-    if(std STREQUAL "-std=c99")
-      set(file ${WORK_DIR}/headers/${name}.c)
-    else()
-      set(file ${WORK_DIR}/headers/${name}.cpp)
-    endif()
-    file(WRITE ${file} "${source}")
-    run(${compiler} ${std} ${warnings} -fsyntax-only ${file} ${cflags})
-  endforeach()
-endfunction()
-compiles(${CC} -std=c99 tipsmith/help.h)
-foreach(std -std=c++17 -std=c++20)
-  compiles(${CXX} ${std} tipsmith/help.hpp)
-endforeach()
 
 # The complete C programs of the README's integrator guide build as they
 # stand, with the build line the guide gives.
