@@ -5,20 +5,19 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bitset>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <cwchar>
 #include <vector>
 
 #include "platform/console/cp437.h"
 #include "platform/console/key_decoder.h"
+#include "platform/console/real_time.h"
 #include "platform/console/terminal_colours.h"
 #include "platform/console/terminal_keys.h"
 
@@ -27,11 +26,6 @@ namespace {
 
 constexpr int kEscWaitMs = 25;
 constexpr int kSequenceWaitMs = 100;
-
-long long steady_ms() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // The PC colour number (0-15) of a curses colour; -1 (the terminal's
 // default) gives `dflt`. Colours past 15 count by their low three bits.
@@ -318,14 +312,11 @@ void CursesHostBackend::flush_input() {
 
 void CursesHostBackend::tone(double /*hz*/, double ticks) {
     beep();
-    sleep_ms(static_cast<int>(std::clamp(ticks, 0.0, 36.0) * 1000.0 / 18.2));
+    sleep_ms(tone_ms(ticks));
 }
 
 void CursesHostBackend::sleep_ms(int ms) {
-    if (ms <= 0) return;
-    timespec ts{ms / 1000, (ms % 1000) * 1000000L};
-    while (::nanosleep(&ts, &ts) != 0) {
-    }
+    sleep_whole_ms(ms);
 }
 
 long long CursesHostBackend::now_ms() {

@@ -5,19 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <string>
+
+#include "platform/console/real_time.h"
 
 namespace tipsmith {
 namespace {
 
 constexpr std::string_view kQuestion = "\x1b[?1049$p";
 constexpr std::string_view kReplyStart = "\x1b[?1049;";
-
-long long steady_ms() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 

@@ -3,18 +3,17 @@
 #include <curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <sstream>
 
 #include "platform/console/cp437.h"
+#include "platform/console/real_time.h"
 #include "platform/console/terminal_keys.h"
 #include "platform/system_error.h"
 
@@ -27,11 +26,6 @@ namespace {
 constexpr int kScrollCostInCells = 16;
 // More scrolls than this between two presents: the region is new, repaint it.
 constexpr std::size_t kMaxPendingScrolls = kRows;
-
-long long steady_ms() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 std::vector<std::string> wrap_words(const std::string& text, int width) {
     std::vector<std::string> lines;
@@ -361,15 +355,11 @@ void TerminalBackend::tone(double /*hz*/, double ticks) {
     if (!session_->active()) return;
     beep();
     // The tone lasts its duration, so that tones in a row stay apart.
-    double ms = std::clamp(ticks, 0.0, 36.0) * 1000.0 / 18.2;
-    sleep_ms(static_cast<int>(ms));
+    sleep_ms(tone_ms(ticks));
 }
 
 void TerminalBackend::sleep_ms(int ms) {
-    if (ms <= 0) return;
-    timespec ts{ms / 1000, (ms % 1000) * 1000000L};
-    while (::nanosleep(&ts, &ts) != 0) {
-    }
+    sleep_whole_ms(ms);
 }
 
 long long TerminalBackend::now_ms() {
