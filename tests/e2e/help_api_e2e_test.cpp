@@ -13,35 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include "compiled_help_dir.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 #include "tmux_harness.h"
 
 namespace tipsmith::e2e {
 namespace {
-
-// A help directory compiled by the utility: topic k is "Topic k" with
-// context key "KEYk." and k + 2 lines.
-class HelpDir {
-  public:
-    explicit HelpDir(int topics) {
-        std::ofstream txt(path() + "/HELP.TXT", std::ios::binary);
-        for (int k = 1; k <= topics; ++k) {
-            std::string heading = "#$$Topic " + std::to_string(k);
-            heading.resize(38, ' ');
-            txt << heading << "KEY" << k << ".\r\n";
-            for (int l = 1; l <= k + 2; ++l) txt << "  Line " << l << " of topic " << k << "\r\n";
-        }
-        txt.close();
-        const std::string cmd =
-            std::string(TIPSMITH_PATH) + " compile PATH=" + path() + "/ >/dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    }
-    const std::string& path() const { return dir_.path(); }
-
-  private:
-    testing::TempDir dir_{"ts_help_api_e2e"};
-};
 
 // CPU time (user + system, clock ticks) a process has used.
 long cpu_ticks(int pid) {
@@ -87,7 +65,7 @@ class HelpApi : public ::testing::Test {
     void SetUp() override {
         if (!TmuxSession::available()) GTEST_SKIP() << "no tmux";
     }
-    HelpDir help{3};
+    CompiledHelpDir help{TIPSMITH_PATH, 3};
 };
 
 TEST_F(HelpApi, CursesFormGetsHelpOverItsScreenAndItsScreenBackExactly) {

@@ -19,36 +19,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/temp_dir.h"
+#include "compiled_help_dir.h"
 #include "tmux_harness.h"
 
 namespace tipsmith::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A scratch help directory with a HELP.TXT of `topics` topics compiled by
-// the utility: topic k is "Topic k" with context key "KEYk." and k + 2 lines.
-class HelpDir {
-  public:
-    explicit HelpDir(int topics) {
-        std::ofstream txt(path() + "/HELP.TXT", std::ios::binary);
-        for (int k = 1; k <= topics; ++k) {
-            std::string heading = "#$$Topic " + std::to_string(k);
-            heading.resize(38, ' ');
-            txt << heading << "KEY" << k << ".\r\n";
-            for (int l = 1; l <= k + 2; ++l) txt << "  Line " << l << " of topic " << k << "\r\n";
-        }
-        txt.close();
-        const std::string cmd =
-            std::string(TIPSMITH_PATH) + " compile PATH=" + path() + "/ >/dev/null 2>&1";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    }
-    const std::string& path() const { return dir_.path(); }
-
-  private:
-    testing::TempDir dir_{"ts_host_demo"};
-};
 
 // Holds a file with an exclusive lock from a process of its own.
 class LockHolder {
@@ -222,7 +199,7 @@ TEST_F(HostDemo, MenusForFiveAndForTwentyTopics) {
     };
     for (const Case c : {Case{5, 14}, Case{20, 22}}) {
         SCOPED_TRACE(c.topics);
-        HelpDir dir(c.topics);
+        CompiledHelpDir dir(TIPSMITH_PATH, c.topics);
         auto s = start(dir.path());  // no topic holds CUST_ID: F1 opens the menu
         s->send_keys({"F1"});
         ASSERT_TRUE(s->wait_for_row(3, "║             HELP TOPICS            ║")) << s->capture();
@@ -255,7 +232,7 @@ TEST_F(HostDemo, MenusForFiveAndForTwentyTopics) {
 }
 
 TEST_F(HostDemo, HeldDatabaseBringsUpTheRetryBox) {
-    HelpDir dir(3);
+    CompiledHelpDir dir(TIPSMITH_PATH, 3);
     auto s = start(dir.path());
     const std::string before = s->capture();
     const auto before_cells = screen_cells(*s);
@@ -280,7 +257,7 @@ TEST_F(HostDemo, HeldDatabaseBringsUpTheRetryBox) {
 // HELP.DAT was tagged with: both have help open at once, in the colours the
 // database holds, and nothing is written.
 TEST_F(HostDemo, TwoUsersReadAReadOnlyHelpDirectoryAtOnce) {
-    HelpDir dir(3);
+    CompiledHelpDir dir(TIPSMITH_PATH, 3);
     std::vector<std::string> argv = {HOST_DEMO_PATH, "PATH=" + dir.path() + "/"};
     if (::geteuid() == 0) {
         if (std::system("command -v setpriv >/dev/null 2>&1") != 0)
@@ -331,7 +308,7 @@ TEST_F(HostDemo, TwoUsersReadAReadOnlyHelpDirectoryAtOnce) {
 // A host left running while its help is compiled again shows the new
 // topics at the next F1.
 TEST_F(HostDemo, HelpCompiledAgainWhileTheHostRunsIsReadAgain) {
-    HelpDir dir(7);
+    CompiledHelpDir dir(TIPSMITH_PATH, 7);
     auto s = start(dir.path());
     s->send_keys({"F1"});
     ASSERT_TRUE(s->wait_for_text("Topic 7")) << s->capture();
