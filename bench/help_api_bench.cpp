@@ -12,7 +12,6 @@
 //
 //   build/bench/help_api_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,12 +23,14 @@
 #include "help_api/help_session.h"
 #include "platform/console/keys.h"
 #include "platform/console/scripted_backend.h"
+#include "read_whole.h"
 #include "support/scripted_run.h"
 #include "tipsmith/help.h"
 #include "viewer/help_entry.h"
 #include "viewer/host.h"
 
 using namespace tipsmith;
+using tipsmith::bench::read_whole;
 
 namespace {
 
@@ -56,18 +57,6 @@ struct Fixture {
 Fixture& fixture() {
     static Fixture f;
     return f;
-}
-
-void read_whole(const std::string& path, std::vector<char>& buf) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    std::size_t got = 0;
-    while (got < buf.size()) {
-        const ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    benchmark::DoNotOptimize(buf.data());
 }
 
 double us(Clock::duration d) {

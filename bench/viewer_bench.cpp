@@ -12,7 +12,6 @@
 //
 //   build/bin/viewer_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -25,6 +24,7 @@
 #include "platform/console/terminal_backend.h"
 #include "platform/tables/number_text.h"
 #include "platform/tables/work_areas.h"
+#include "read_whole.h"
 #include "support/scripted_run.h"
 #include "viewer/help_entry.h"
 #include "viewer/help_viewer.h"
@@ -32,6 +32,7 @@
 
 using namespace tipsmith;
 using tipsmith::bench::CountingPty;
+using tipsmith::bench::read_whole;
 
 namespace {
 
@@ -106,17 +107,7 @@ Fixture& fixture() {
 void ReadWholeHelpDat(benchmark::State& state) {
     const std::string path = fixture().dir + "/big/HELP.DAT";
     std::vector<char> buf(fs::file_size(path));
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        std::size_t got = 0;
-        while (got < buf.size()) {
-            const ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        ::close(fd);
-        benchmark::DoNotOptimize(buf.data());
-    }
+    for (auto _ : state) read_whole(path, buf);
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(buf.size()));
 }
 BENCHMARK(ReadWholeHelpDat)->Unit(benchmark::kMicrosecond);
