@@ -14,13 +14,7 @@
 namespace tipsmith {
 namespace {
 
-using testing::coloured;
-using testing::crlf;
-using testing::heading;
-using testing::HelpDir;
-using testing::make_help_dat;
-using testing::padded;
-using testing::plain;
+using namespace testing;
 
 // The hooks a job called, in order.
 HelpJob recording(std::vector<std::string>& calls) {

@@ -15,14 +15,7 @@
 namespace tipsmith {
 namespace {
 
-using testing::bytes;
-using testing::coloured;
-using testing::crlf;
-using testing::heading;
-using testing::HelpDir;
-using testing::make_help_dat;
-using testing::padded;
-using testing::plain;
+using namespace testing;
 
 // Every line at full width, as the writer gives them back.
 std::string full_width(const std::vector<std::string>& lines) {
