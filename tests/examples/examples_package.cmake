@@ -6,25 +6,10 @@
 # and compiles the form's HELP.DAT with the installed utility.
 # Then builds the C programs of the README (below).
 # -DBUILD_DIR -DEXAMPLES_DIR -DREADME -DWORK_DIR -DGENERATOR -DCC
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "failed (${rc}): ${ARGN}\n${out}\n${err}")
-  endif()
-  set(last_output "${out}" PARENT_SCOPE)
-endfunction()
-
+include(${CMAKE_CURRENT_LIST_DIR}/../support/scratch_install.cmake)
 set(strict -std=c99 -Wall -Wextra -Werror)
-file(REMOVE_RECURSE ${WORK_DIR})
-set(prefix ${WORK_DIR}/prefix)
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
-file(GLOB pc_file ${prefix}/*/pkgconfig/tipsmith-help.pc ${prefix}/*/*/pkgconfig/tipsmith-help.pc)
-if(NOT pc_file)
-  message(FATAL_ERROR "tipsmith-help.pc not installed")
-endif()
-get_filename_component(pc_dir ${pc_file} DIRECTORY)
-set(ENV{PKG_CONFIG_PATH} ${pc_dir})
+use_installed_pc(tipsmith-help)
 set(ENV{PATH} "${prefix}/bin:$ENV{PATH}")
 
 file(COPY ${EXAMPLES_DIR}/curses-form DESTINATION ${WORK_DIR})

@@ -5,17 +5,7 @@
 # and beside a host's own headers of the same generic names.
 # The C headers (those with an extern "C" block) also compile as C99.
 # -DBUILD_DIR -DSOURCE_DIR (the consumer) -DWORK_DIR -DGENERATOR -DCXX -DCC
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "failed (${rc}): ${ARGN}\n${out}\n${err}")
-  endif()
-  set(last_output "${out}" PARENT_SCOPE)
-endfunction()
-
-file(REMOVE_RECURSE ${WORK_DIR})
-set(prefix ${WORK_DIR}/prefix)
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+include(${CMAKE_CURRENT_LIST_DIR}/../support/scratch_install.cmake)
 
 foreach(header include/tipsmith/viewer.h include/tipsmith/platform/console/console.h
         include/tipsmith/platform/console/terminal_backend.h)
@@ -96,12 +86,7 @@ file(MAKE_DIRECTORY ${WORK_DIR}/run-cmake)
 run(${CMAKE_COMMAND} -E chdir ${WORK_DIR}/run-cmake ${WORK_DIR}/cmake-build/host)
 message(STATUS "find_package: ${last_output}")
 
-file(GLOB pc_file ${prefix}/*/pkgconfig/tipsmith-viewer.pc ${prefix}/*/*/pkgconfig/tipsmith-viewer.pc)
-if(NOT pc_file)
-  message(FATAL_ERROR "tipsmith-viewer.pc not installed")
-endif()
-get_filename_component(pc_dir ${pc_file} DIRECTORY)
-set(ENV{PKG_CONFIG_PATH} ${pc_dir})
+use_installed_pc(tipsmith-viewer)
 run(pkg-config --cflags --libs tipsmith-viewer)
 string(STRIP "${last_output}" flags)
 if(NOT flags MATCHES "-I[^ ]*/include( |$)" OR flags MATCHES "include/tipsmith")
