@@ -258,12 +258,7 @@ HelpOutcome HelpSession::show_checked(Backend& backend, const std::string& conte
     } else {
         run.rt.display = shown_display_;
     }
-    if (settings_.MONO) {
-        for (std::size_t slot = 0; slot < kMonoPalette.size(); ++slot) {
-            run.rt.display.HELP_ATTR[slot] = kMonoPalette[slot];
-            run.rt.display.HELP_COL[slot] = NOTOCHAR(kMonoPalette[slot]);
-        }
-    }
+    apply_mono(run.rt);
     // The topic names are read once for as long as HELP.DAT stays the same
     // file; help itself reloads them when it finds the file changed.
     if (shown_index_.source != file_identity(db_path_) || shown_index_.TOPIC.empty()) {

@@ -48,7 +48,8 @@ void derive_display_state(Runtime& rt, const std::string& bytes) {
     d.HEAD_TAG = head_tag(d.DEF_ATTR);
 }
 
-// Under MONO, HELP_ATTR and HELP_COL take the monochrome palette.
+}  // namespace
+
 void apply_mono(Runtime& rt) {
     if (!rt.settings.MONO) return;
     for (int slot = 0; slot < 7; ++slot) {
@@ -56,8 +57,6 @@ void apply_mono(Runtime& rt) {
         rt.display.HELP_COL[slot] = NOTOCHAR(kMonoPalette[slot]);
     }
 }
-
-}  // namespace
 
 std::string NOTOCHAR(int attribute) {
     int a = attribute & 0xff;

@@ -48,6 +48,11 @@ bool save_palette(Runtime& rt);
 // must leave the help directory as it is.
 void read_display_state(Runtime& rt);
 
+// Under MONO, HELP_ATTR and HELP_COL take the monochrome palette. The
+// loads do it themselves, except read_display_state, whose caller may keep
+// the colour palette and apply this to a copy.
+void apply_mono(Runtime& rt);
+
 // DISKATTRIB(RW::kRead) without the re-tagging pass, for a caller that holds
 // HELP.DAT itself: a palette.hlp that is there is read (and completed when
 // short); none gives the built-in palette, written to palette.hlp when
