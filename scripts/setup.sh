@@ -15,6 +15,9 @@ PACKAGES=(
 # Only the fault checks (scripts/sanitize) build with clang: a first
 # scripts/demo does not wait for it.
 SANITIZE_PACKAGES=(clang libclang-rt-14-dev llvm)
+# Only the tests drive a browser (the web export's pages in headless
+# Chromium): a first scripts/demo does not wait for it.
+BROWSER_PACKAGES=(chromium chromium-driver python3-selenium)
 
 # install_packages [PACKAGE...]: installs what is missing of PACKAGES and
 # the packages named.

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/batch.h"
+#include "app/html_verb.h"
 #include "app/print_options.h"
 #include "app/view_verb.h"
 #include "shell/version.h"
@@ -29,6 +30,8 @@ const std::array kVerbs{
          run_rewrite},
     Verb{"print", "[PATH=dir/] [--output=FILE] [--title=T] ...",
          "print the manual of HELP.DAT (menu option 6)", run_print},
+    Verb{"html", kHtmlUsage,
+         "write the help of HELP.DAT as web pages (index.html, one page a topic)", run_html},
     Verb{"view", "[PATH=dir/] [CONTEXT=key] [MONO=ON] ...",
          "show the help of HELP.DAT on the terminal (Esc leaves)", run_view},
 };
