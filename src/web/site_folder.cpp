@@ -65,6 +65,25 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+// Whether the file `name` in the folder holds exactly `bytes` (a symbolic
+// link never counts).
+bool holds(int dir_fd, const std::string& name, std::string_view bytes) {
+    const int fd = ::openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                static_cast<std::size_t>(st.st_size) == bytes.size();
+    char buf[16384];
+    for (std::size_t at = 0; same && at < bytes.size();) {
+        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, bytes.size() - at));
+        same = n > 0 && bytes.substr(at, static_cast<std::size_t>(n)) ==
+                            std::string_view(buf, static_cast<std::size_t>(n));
+        at += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    ::close(fd);
+    return same;
+}
+
 }  // namespace
 
 SiteFolder::~SiteFolder() {
@@ -158,6 +177,12 @@ std::string SiteFolder::write(const std::string& name, std::string_view bytes) {
     if (dir_fd_ < 0) {
         if (std::string problem = make_folder(); !problem.empty()) return problem;
     }
+    // A file that already holds these bytes stays as it is: a second export
+    // of an unchanged database replaces nothing.
+    if (holds(dir_fd_, name, bytes)) {
+        kept_.push_back(name);
+        return "";
+    }
     const std::string staged = staged_name(name);
     const int fd = ::openat(dir_fd_, staged.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -171,21 +196,25 @@ std::string SiteFolder::write(const std::string& name, std::string_view bytes) {
 }
 
 std::string SiteFolder::commit() {
-    std::vector<std::string> order = written_;
-    // The index goes last: whoever opens it finds every page it links to.
-    std::stable_partition(order.begin(), order.end(),
-                          [](const std::string& n) { return n != "index.html"; });
+    std::set<std::string> now(kept_.begin(), kept_.end());
+    now.insert(written_.begin(), written_.end());
     std::string manifest = std::string(kManifestHeader) + "\n";
-    for (const std::string& name : order) manifest += name + "\n";
+    for (const std::string& name : now) manifest += name + "\n";
     if (std::string problem = write(std::string(kManifestName), manifest); !problem.empty())
         return problem;
-    order.emplace_back(kManifestName);
+    // The index goes after the pages, so whoever opens it finds every page
+    // it links to; the manifest (written after the index) last, once
+    // everything it lists is there.
+    std::vector<std::string> order;
+    std::vector<std::string> last;
+    for (const std::string& name : written_)
+        (name == "index.html" || name == kManifestName ? last : order).push_back(name);
+    order.insert(order.end(), last.begin(), last.end());
     for (const std::string& name : order) {
         if (::renameat(dir_fd_, staged_name(name).c_str(), dir_fd_, name.c_str()) != 0)
             return "cannot put " + path_ + "/" + name + " in place: " + why(errno);
     }
     committed_ = true;
-    const std::set<std::string> now(written_.begin(), written_.end());
     for (const std::string& name : previous_) {
         if (now.count(name) != 0) continue;
         if (::unlinkat(dir_fd_, name.c_str(), 0) == 0) removed_.push_back(name);

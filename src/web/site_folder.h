@@ -39,7 +39,8 @@ class SiteFolder {
     std::string open(const std::string& path, bool force);
 
     // Writes `bytes` as the next version of the file `name` (a plain name,
-    // no "/"). Returns "" or the reason it could not.
+    // no "/"); a file that holds them already is kept as it is. Returns ""
+    // or the reason it could not.
     std::string write(const std::string& name, std::string_view bytes);
 
     // Puts every file written in place (index.html last), then the manifest,
@@ -60,6 +61,7 @@ class SiteFolder {
     bool made_ = false;  // this export made the folder
     bool committed_ = false;
     std::vector<std::string> written_;  // final names, in the order written
+    std::vector<std::string> kept_;     // files that held the bytes already
     std::set<std::string> previous_;    // what the manifest listed
     std::vector<std::string> removed_;
 };

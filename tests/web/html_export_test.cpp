@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "../helpdb/help_dir.h"
+#include "app/html_verb.h"
+#include "support/byte_strings.h"
+#include "web/page_names.h"
+
+namespace tipsmith {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::crlf;
+using testing::heading;
+using testing::HelpDir;
+using testing::padded;
+
+// A help directory with a compiled HELP.DAT and the verb run on it.
+struct Export {
+    Export() { EXPECT_EQ(d.compile(crlf(kText)), ""); }
+
+    static inline const std::vector<std::string> kText{
+        heading("First"),
+        "plain words",
+        heading("<b>Bold</b> & \"quoted\""),
+        // Columns 1-3 in attribute 0x1F, then 0x9E (blinking) for 2.
+        padded("abcde", 72) + padded("", 6) + "\x1f#\x9e\"",
+        heading("Last"),
+    };
+
+    int run(std::vector<std::string> args) {
+        args.push_back("PATH=" + d.dir + "/");
+        out.str("");
+        err.str("");
+        return batch_html(args, out, err);
+    }
+    std::string page(int topic) const {
+        static const std::vector<std::string> names{"First", "<b>Bold</b> & \"quoted\"", "Last"};
+        return web::page_names(names)[static_cast<std::size_t>(topic - 1)];
+    }
+    std::string html() const { return d.dir + "/html"; }
+    std::vector<std::string> files(const std::string& folder) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    HelpDir d;
+    std::ostringstream out, err;
+};
+
+TEST(HtmlVerb, ExitsTwoForACommandLineItCannotUse) {
+    Export e;
+    const std::vector<std::string> bad[] = {
+        {"--outptu=x"}, {"--output="}, {"--output=a", "--output=b"}, {"stray"}, {"-f"},
+    };
+    for (const auto& args : bad) {
+        EXPECT_EQ(e.run(args), 2) << args[0];
+        EXPECT_NE(e.err.str().find("usage: tipsmith html"), std::string::npos);
+        EXPECT_FALSE(fs::exists(e.html())) << args[0];
+    }
+    EXPECT_EQ(e.run({"--help"}), 0);
+    EXPECT_NE(e.out.str().find("--force"), std::string::npos);
+}
+
+TEST(HtmlVerb, WritesTheIndexAndAPagePerTopicWithTheNamesEscaped) {
+    Export e;
+    ASSERT_EQ(e.run({"--title=Manual <1> & co"}), 0) << e.err.str();
+    EXPECT_EQ(e.files(e.html()), (std::vector<std::string>{".tipsmith-html", e.page(2), e.page(1),
+                                                           "index.html", e.page(3), "style.css"}));
+    const std::string index = testing::read_file(e.html() + "/index.html");
+    EXPECT_NE(index.find("<title>Manual &lt;1&gt; &amp; co</title>"), std::string::npos);
+    const std::size_t first = index.find(">First</a>");
+    const std::size_t bold = index.find(">&lt;b&gt;Bold&lt;/b&gt; &amp; &quot;quoted&quot;</a>");
+    const std::size_t last = index.find(">Last</a>");
+    ASSERT_NE(bold, std::string::npos);
+    EXPECT_LT(first, bold);
+    EXPECT_LT(bold, last);
+    EXPECT_EQ(index.find("<b>"), std::string::npos);
+    EXPECT_NE(index.find("<input type=\"search\""), std::string::npos);
+
+    const std::string page = testing::read_file(e.html() + "/" + e.page(2));
+    EXPECT_NE(page.find("<title>&lt;b&gt;Bold&lt;/b&gt; &amp; &quot;quoted&quot;</title>"),
+              std::string::npos);
+    EXPECT_EQ(page.find("<b>"), std::string::npos);
+    // The coloured line: its runs as they are, the rest in the help body's 126.
+    EXPECT_NE(page.find("<span class=\"a1f\">abc</span><span class=\"a9e\">de</span><span "
+                        "class=\"a7e\">" +
+                        std::string(67, ' ') + "</span>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<a href=\"" + e.page(1) + "\" rel=\"prev\">"), std::string::npos);
+    EXPECT_NE(page.find("<a href=\"" + e.page(3) + "\" rel=\"next\">"), std::string::npos);
+    EXPECT_NE(page.find("Help Topic   2 of   3"), std::string::npos);
+}
+
+TEST(HtmlVerb, RefusesAForeignFolderUnlessForcedAndNeverTouchesItsFiles) {
+    Export e;
+    fs::create_directory(e.html());
+    testing::write_file(e.html() + "/notes.txt", "mine");
+    EXPECT_EQ(e.run({}), 1);
+    EXPECT_NE(e.err.str().find("--force"), std::string::npos) << e.err.str();
+    EXPECT_EQ(e.files(e.html()), (std::vector<std::string>{"notes.txt"}));
+
+    ASSERT_EQ(e.run({"--force"}), 0) << e.err.str();
+    EXPECT_EQ(testing::read_file(e.html() + "/notes.txt"), "mine");
+    // Once written, the folder is the export's own: no --force needed.
+    EXPECT_EQ(e.run({}), 0) << e.err.str();
+    EXPECT_EQ(testing::read_file(e.html() + "/notes.txt"), "mine");
+}
+
+TEST(HtmlVerb, ASecondExportRemovesThePagesOfTopicsGoneAndKeepsUnchangedPages) {
+    Export e;
+    ASSERT_EQ(e.run({}), 0) << e.err.str();
+    testing::write_file(e.html() + "/added-by-hand.html", "keep");
+    struct stat first_before {};
+    ASSERT_EQ(::stat((e.html() + "/" + e.page(1)).c_str(), &first_before), 0);
+
+    // "Bold" goes; "Last" changes (it is now topic 2 of 2).
+    ASSERT_EQ(e.d.compile(crlf({heading("First"), "plain words", heading("Last")})), "");
+    ASSERT_EQ(e.run({}), 0) << e.err.str();
+    EXPECT_NE(e.out.str().find("removed " + e.page(2)), std::string::npos) << e.out.str();
+    const std::vector<std::string> files = e.files(e.html());
+    EXPECT_EQ(files, (std::vector<std::string>{".tipsmith-html", "added-by-hand.html", e.page(1),
+                                               "index.html", e.page(3), "style.css"}));
+    EXPECT_NE(testing::read_file(e.html() + "/" + e.page(3)).find("Help Topic   2 of   2"),
+              std::string::npos);
+    // "First" reads "1 of 3" before and "1 of 2" after: replaced; the style
+    // sheet is the same and was kept.
+    struct stat first_after {};
+    ASSERT_EQ(::stat((e.html() + "/" + e.page(1)).c_str(), &first_after), 0);
+    EXPECT_NE(first_before.st_ino, first_after.st_ino);
+    struct stat css_before {
+    }, css_after{};
+    ASSERT_EQ(::stat((e.html() + "/style.css").c_str(), &css_before), 0);
+    ASSERT_EQ(e.run({}), 0);
+    ASSERT_EQ(::stat((e.html() + "/style.css").c_str(), &css_after), 0);
+    EXPECT_EQ(css_before.st_ino, css_after.st_ino);
+}
+
+TEST(HtmlVerb, FailsBeforeWritingAnythingWithTheReason) {
+    Export e;
+    const std::string elsewhere = e.d.dir + "/elsewhere";
+    fs::create_directory(elsewhere);
+    fs::create_directory_symlink(elsewhere, e.d.dir + "/link");
+    testing::write_file(e.d.dir + "/plain-file", "x");
+    struct Case {
+        std::string output;
+        std::string reason;
+    } cases[] = {
+        {e.d.dir + "/link", "is a symbolic link"},
+        {e.d.dir + "/plain-file", "is a file, not a folder"},
+        {e.d.dir + "/plain-file/sub", "Not a directory"},
+        {e.d.dir + "/missing/sub", "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(e.run({"--output=" + c.output}), 1) << c.output;
+        EXPECT_NE(e.err.str().find(c.reason), std::string::npos) << e.err.str();
+    }
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_EQ(testing::read_file(e.d.dir + "/plain-file"), "x");
+
+    // A database the export cannot read: no folder is made.
+    testing::write_file(e.d.dir + "/HELP.DAT", "not a table");
+    EXPECT_EQ(e.run({}), 1);
+    EXPECT_NE(e.err.str().find("HELP.DAT"), std::string::npos) << e.err.str();
+    EXPECT_FALSE(fs::exists(e.html()));
+    fs::remove(e.d.dir + "/HELP.DAT");
+    EXPECT_EQ(e.run({}), 1);
+    EXPECT_NE(e.err.str().find("not found"), std::string::npos) << e.err.str();
+}
+
+}  // namespace
+}  // namespace tipsmith
