@@ -63,9 +63,10 @@ int run_utility(const std::vector<std::string>& words) {
 // The first word the command line cannot mean, or null: one that looks like a
 // switch (other than the verbs --help and --version), or after a verb, one
 // that is not an option (KEY=value). The print verb reads its own --options
-// and refuses the ones it does not know; the view verb reads all its words.
+// and refuses the ones it does not know; the view and html verbs read all
+// their words.
 const std::string* misused(const std::vector<std::string>& args, const Verb* verb) {
-    if (verb != nullptr && verb->name == "view") return nullptr;
+    if (verb != nullptr && (verb->name == "view" || verb->name == "html")) return nullptr;
     const bool after_verb = verb != nullptr;
     const bool own_switches = after_verb && verb->name == "print";
     for (std::size_t i = after_verb ? 1 : 0; i < args.size(); ++i) {

@@ -6,13 +6,14 @@ namespace tipsmith::web {
 namespace {
 
 // Counts literal, case-insensitive occurrences; hides what has none. The
-// list items and the texts are in the same order.
+// list items and the texts are in the same order. Written without "<" and
+// "&", so the page stays well-formed for XML tools too.
 constexpr std::string_view kScript = R"(<script>
 (function () {
   var texts = JSON.parse(document.getElementById("search-data").textContent);
   var items = document.querySelectorAll("#topics li");
   var hay = [];
-  for (var i = 0; i < items.length; i++)
+  for (var i = 0; items.length > i; i++)
     hay.push((items[i].querySelector("a").textContent + "\n" + (texts[i] || "")).toLowerCase());
   var box = document.getElementById("search");
   var count = document.getElementById("count");
@@ -21,14 +22,18 @@ constexpr std::string_view kScript = R"(<script>
     for (var at = text.indexOf(what); at >= 0; at = text.indexOf(what, at + what.length)) n++;
     return n;
   }
+  function label(what, n) {
+    if (!what) return "";
+    return n + (n == 1 ? " hit" : " hits");
+  }
   function narrow() {
     var what = box.value.toLowerCase();
     var shown = 0;
-    for (var i = 0; i < items.length; i++) {
+    for (var i = 0; items.length > i; i++) {
       var n = what ? hits(hay[i], what) : 0;
       var show = !what || n > 0;
       items[i].hidden = !show;
-      items[i].querySelector(".hits").textContent = what && show ? n + (n == 1 ? " hit" : " hits") : "";
+      items[i].querySelector(".hits").textContent = show ? label(what, n) : "";
       if (show) shown++;
     }
     count.textContent = what ? shown + " of " + items.length + " topics" : items.length + " topics";
