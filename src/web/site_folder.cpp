@@ -90,6 +90,7 @@ SiteFolder::~SiteFolder() {
     if (dir_fd_ < 0) return;
     if (!committed_) {
         for (const std::string& name : written_) ::unlinkat(dir_fd_, staged_name(name).c_str(), 0);
+        for (const std::string& name : created_) ::unlinkat(dir_fd_, name.c_str(), 0);
         if (made_) ::rmdir(path_.c_str());
     }
     ::close(dir_fd_);
@@ -177,17 +178,25 @@ std::string SiteFolder::write(const std::string& name, std::string_view bytes) {
     if (dir_fd_ < 0) {
         if (std::string problem = make_folder(); !problem.empty()) return problem;
     }
-    // A file that already holds these bytes stays as it is: a second export
-    // of an unchanged database replaces nothing.
-    if (holds(dir_fd_, name, bytes)) {
+    // A name not taken yet is written in place: no page in place links to it
+    // before the commit, which puts the pages that do in place after it is
+    // complete.
+    int fd =
+        ::openat(dir_fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        created_.push_back(name);
+    } else if (errno != EEXIST) {
+        return "cannot write " + path_ + "/" + name + ": " + why(errno);
+    } else if (holds(dir_fd_, name, bytes)) {
+        // Unchanged: a second export of an unchanged database replaces nothing.
         kept_.push_back(name);
         return "";
+    } else {
+        fd = ::openat(dir_fd_, staged_name(name).c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) return "cannot write " + path_ + "/" + name + ": " + why(errno);
+        written_.push_back(name);
     }
-    const std::string staged = staged_name(name);
-    const int fd = ::openat(dir_fd_, staged.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return "cannot write " + path_ + "/" + name + ": " + why(errno);
-    written_.push_back(name);
     const bool ok = write_all(fd, bytes);
     const int err = errno;
     if (::close(fd) != 0 || !ok)
@@ -198,6 +207,7 @@ std::string SiteFolder::write(const std::string& name, std::string_view bytes) {
 std::string SiteFolder::commit() {
     std::set<std::string> now(kept_.begin(), kept_.end());
     now.insert(written_.begin(), written_.end());
+    now.insert(created_.begin(), created_.end());
     std::string manifest = std::string(kManifestHeader) + "\n";
     for (const std::string& name : now) manifest += name + "\n";
     if (std::string problem = write(std::string(kManifestName), manifest); !problem.empty())

@@ -1,11 +1,12 @@
 #pragma once
 // The folder an export writes, taken for one export at a time.
 //
-// Every file is first written beside its final name (".tipsmith-new." +
-// name) and renamed over it only once every file of the export is written,
-// so a browser never reads a half-written page, and an export that fails
-// leaves the folder as it was. Renaming replaces a symbolic link found under
-// a page's name rather than writing through it.
+// A file that replaces another is first written beside it (".tipsmith-new."
+// + name) and renamed over it only once every file of the export is
+// written, so a browser never reads a half-written page, and an export that
+// fails leaves the folder as it was (files under names that were free are
+// removed again). Renaming replaces a symbolic link found under a page's
+// name rather than writing through it.
 //
 // The folder's manifest (".tipsmith-html") lists the files the last export
 // wrote; a folder holding one is the export's own. Only files it lists, and
@@ -60,7 +61,8 @@ class SiteFolder {
     int dir_fd_ = -1;
     bool made_ = false;  // this export made the folder
     bool committed_ = false;
-    std::vector<std::string> written_;  // final names, in the order written
+    std::vector<std::string> written_;  // written beside: final names, in the order written
+    std::vector<std::string> created_;  // written in place under names not taken before
     std::vector<std::string> kept_;     // files that held the bytes already
     std::set<std::string> previous_;    // what the manifest listed
     std::vector<std::string> removed_;
