@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "help_database/see_also.h"
 #include "palette/palette.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
@@ -32,6 +33,20 @@ std::string characters(std::string_view cells) {
     out.reserve(cells.size() / 2);
     for (std::size_t i = 0; i < cells.size(); i += 2) out += cells[i];
     return out;
+}
+
+// The See-also items of each line that name a topic, as links to its page.
+std::vector<std::vector<CellLink>> see_also_links(const std::vector<std::string>& texts,
+                                                  const std::vector<std::string>& names,
+                                                  const std::vector<std::string>& pages) {
+    std::vector<std::vector<CellLink>> links(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (const SeeAlsoItem& item : see_also_items(texts[i])) {
+            if (const auto topic = find_topic_named(names, item.name))
+                links[i].push_back({item.column, item.length, pages[*topic], ""});
+        }
+    }
+    return links;
 }
 
 // The help table open for the length of the export.
@@ -84,11 +99,13 @@ HtmlOutcome write_site(Table& help, const Runtime& rt, const HtmlOptions& option
         texts.reserve(lines.lines.size());
         for (const std::string& line : lines.lines) texts.push_back(characters(line));
 
+        const std::vector<std::vector<CellLink>> links = see_also_links(texts, names, pages);
         TopicPage page;
         page.topic = &topic;
         page.lines = &lines;
         page.NO_PAGES = book.NO_PAGES;
         page.colours = colours;
+        page.line_links = &links;
         if (i > 0) page.previous = pages[i - 1];
         if (i + 1 < pages.size()) page.next = pages[i + 1];
         html.clear();

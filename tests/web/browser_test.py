@@ -42,6 +42,7 @@ TEXT = [
     line(b"Red on blue BLINK", [(0x14, 12), (0x9E, 5)]),
     line(bytes(GLYPH_BYTES)),
     line(b"\xda\xc4\xc4\xbf \xc9\xcd\xcd\xbb"),
+    line(b"See also: search WORDS, Nowhere, Zebra"),
     heading(b"Search words"),
     line(b"needle Needle haystack"),
     heading(MARKUP_NAME),
@@ -141,7 +142,7 @@ class BrowserTest(unittest.TestCase):
         cases = [
             ("NEEDLE", [("Search words", "2 hits"), (MARKUP_NAME.decode(), "1 hit")]),
             ("<b>", [(MARKUP_NAME.decode(), "1 hit")]),
-            ("zebra", [("Zebra", "2 hits"), ("Zebra", "2 hits")]),
+            ("zebra", [("Colours", "1 hit"), ("Zebra", "2 hits"), ("Zebra", "2 hits")]),
             ("no such words", []),
             ("", [(t.decode("cp437"), "") for t in TOPICS]),
         ]
@@ -210,6 +211,16 @@ class BrowserTest(unittest.TestCase):
         self.assertIn("second zebra", self.driver.execute_script(ROW_JS, 3))
         self.driver.find_element(By.CSS_SELECTOR, "a[rel=prev]").click()
         self.assertIn("first zebra", self.driver.execute_script(ROW_JS, 3))
+
+    def test_see_also_items_open_the_named_topics_page(self):
+        for text, title, row3 in (("search WORDS", "Search words", "needle"),
+                                  ("Zebra", "Zebra", "first zebra")):
+            self.open_topic(0)
+            links = self.driver.find_elements(By.CSS_SELECTOR, "pre.screen a:not([rel])")
+            self.assertEqual([a.text for a in links], ["search WORDS", "Zebra"])
+            self.driver.find_element(By.LINK_TEXT, text).click()
+            self.assertEqual(self.driver.title, title)
+            self.assertIn(row3, self.driver.execute_script(ROW_JS, 3))
 
     def test_names_and_text_with_markup_characters_are_shown_as_text(self):
         for position, name in ((2, MARKUP_NAME.decode()), (3, "../etc/passwd")):

@@ -98,6 +98,22 @@ TEST(HtmlVerb, WritesTheIndexAndAPagePerTopicWithTheNamesEscaped) {
     EXPECT_NE(page.find("Help Topic   2 of   3"), std::string::npos);
 }
 
+TEST(HtmlVerb, LinksTheSeeAlsoItemsThatNameATopic) {
+    Export e;
+    ASSERT_EQ(
+        e.d.compile(crlf({heading("First"), "  See also: last, Nowhere,First ,", heading("Last")})),
+        "");
+    ASSERT_EQ(e.run({}), 0) << e.err.str();
+    const std::vector<std::string> pages = web::page_names({"First", "Last"});
+    const std::string page = testing::read_file(e.html() + "/" + pages[0]);
+    EXPECT_NE(page.find("<span class=\"a7e\">  See also: </span><a href=\"" + pages[1] +
+                        "\"><span class=\"a7e\">last</span></a><span class=\"a7e\">, "
+                        "Nowhere,</span><a href=\"" +
+                        pages[0] + "\"><span class=\"a7e\">First</span></a><span"),
+              std::string::npos)
+        << page;
+}
+
 TEST(HtmlVerb, RefusesAForeignFolderUnlessForcedAndNeverTouchesItsFiles) {
     Export e;
     fs::create_directory(e.html());
