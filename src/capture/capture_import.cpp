@@ -9,6 +9,7 @@
 #include "capture/margins_dialog.h"
 #include "capture/panel.h"
 #include "capture/panel_insertion.h"
+#include "help_database/help_dat.h"
 #include "platform/console/keys.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
@@ -28,6 +29,7 @@ constexpr ColourPair kWorkingText{"GR+*/R", "W*/N"};
 
 constexpr int kListStrip = 1, kMoveStrip = 2, kCellStrip = 3, kLineStrip = 4;
 constexpr std::size_t kRowBytes = 2 * kCols;
+constexpr int kHelpColumns = kHelpTextField / 2;
 
 // The key legends when the title image was not loaded (a monochrome display
 // or no tipsmith.bin): one plain line on row 24 for each state.
@@ -70,6 +72,7 @@ class ImportScreen {
     Mode mode() const;
     ScreenKeys<Mode> key_table();
     void edit_cells();
+    bool fits_help_line();
     void margins();
     void insert();
     void leave();
@@ -81,6 +84,7 @@ class ImportScreen {
 
     long HOLD_REC = 0;
     std::vector<std::string> CAPFILES;
+    std::vector<long> recnos_;  // the record of each CAPFILES entry
     std::vector<CaptureRecord> captures_;
     int CHOICE = 1;
     std::string EDSCR_SAVE;
@@ -135,14 +139,17 @@ void ImportScreen::run() {
         leave();
         return;
     }
-    for (const CaptureRecord& c : captures_) CAPFILES.push_back(c.SUBJECT);
+    for (const CaptureRecord& c : captures_) {
+        CAPFILES.push_back(c.SUBJECT);
+        recnos_.push_back(c.recno);
+    }
     for (const std::string& l : w_.legends) PLACEFK(con_, l, true);
     EDSCR_SAVE = con_.SAVESCREEN();
 
     for (;;) {
         rt_.areas.select(area_);
         strip(kListStrip);
-        const int chosen = capture_list(rt_, CAPFILES, CHOICE, BOT2LINES);
+        const int chosen = capture_list(rt_, CAPFILES, recnos_, CHOICE, BOT2LINES);
         con_.RESTSCREEN(0, 0, kRows - 1, kCols - 1, EDSCR_SAVE);
         rt_.areas.select("HELP");
         if (chosen == 0) {
@@ -201,6 +208,7 @@ ScreenKeys<ImportScreen::Mode> ImportScreen::key_table() {
         rows.push_back({m, key::kEsc, [&p] { p.hide_lines(); }});
     for (const M m : {M::kPanel, M::kRowLine, M::kColumnLine})
         rows.push_back({m, key::kEnter, [this] {
+                            if (!fits_help_line()) return;
                             margins();
                             placed_ = true;
                         }});
@@ -212,7 +220,7 @@ void ImportScreen::edit_cells() {
     const Panel::View v = p.view();
     strip(kCellStrip);
     con_.RESTSCREEN(v.BT, v.BL, v.BB, v.BR, p.BINFILE());
-    GETNEWCHAR(con_, p);
+    GETNEWCHAR(con_, p, rt_.settings.MONO);
     con_.RESTSCREEN(v.BT, v.BL, v.BB, v.BR, p.BINFILE());
     strip(kMoveStrip);
 }
@@ -243,6 +251,28 @@ bool ImportScreen::place() {
                         std::string_view(EDSCR_SAVE).substr(0, 23 * kRowBytes));
         con_.RESTSCREEN(23, 0, 24, kCols - 1, BOT2LINES);
     }
+}
+
+// A panel whose left edge is on column 0 starts left of the help line's
+// first text column: rather than giving it up in silence, offer to insert it
+// from column 1, with its middle 72 columns when it is wider than a help
+// line. False leaves the placement going on, with a word on what to do.
+bool ImportScreen::fits_help_line() {
+    if (panel_.view().BL != 0) return true;
+    const bool wide = panel_.view().WIDTH > kHelpColumns;
+    if (!FLASH(rt_,
+               wide ? "A help line holds 72 columns: insert the panel's middle 72 (Y/-)?"
+                    : "Column 0 lies left of the help line: insert from column 1 (Y/-)?",
+               true)) {
+        FLASH(rt_, wide ? "Take out columns with Alt-V and Del, then move the panel right"
+                        : "Move the panel right to insert it");
+        return false;
+    }
+    panel_.fit(1, kHelpColumns);
+    const Panel::View v = panel_.view();
+    con_.RESTSCREEN(0, 0, 22, kCols - 1, std::string_view(EDSCR_SAVE).substr(0, 23 * kRowBytes));
+    con_.RESTSCREEN(v.BT, v.BL, v.BB, v.BR, panel_.BINFILE());
+    return true;
 }
 
 void ImportScreen::margins() {

@@ -36,8 +36,8 @@ std::vector<CaptureRecord> read_captures(Table& t) {
     return out;
 }
 
-int capture_list(Runtime& rt, const std::vector<std::string>& CAPFILES, int CHOICE,
-                 const std::string& strip) {
+int capture_list(Runtime& rt, const std::vector<std::string>& CAPFILES,
+                 const std::vector<long>& recnos, int CHOICE, const std::string& strip) {
     Console& con = rt.con;
     const Settings& s = rt.settings;
     const int NO_BINS = static_cast<int>(CAPFILES.size());
@@ -58,7 +58,7 @@ int capture_list(Runtime& rt, const std::vector<std::string>& CAPFILES, int CHOI
     con.say(B - 1, L + 2, "else <Del> to delete or <Esc> to abort.");
     if (!strip.empty()) con.RESTSCREEN(23, 0, 24, kCols - 1, strip);
 
-    const HlpList list{true, &CAPFILES};
+    const HlpList list{true, &CAPFILES, &recnos};
     con.SETCOLOR(kEntries.pick(rt));
     const int chosen = pick_list(
         con, {T + 3, L + 1, B - 4, R - 1}, CAPFILES,

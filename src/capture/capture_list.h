@@ -26,9 +26,10 @@ std::vector<CaptureRecord> read_captures(Table& captures);
 // The capture list over the editor's screen: a box of rows 2 to 8 + the
 // number of captures (22 from 15 on), the descriptions in a pick list whose
 // Del deletes (confirmed) from the table in the current work area. Returns
-// the entry chosen (from 1), or 0 after Esc or a deletion. The screen is
+// the entry chosen (from 1), or 0 after Esc or a deletion (of the record
+// `recnos` gives for the entry). The screen is
 // left as drawn.
-int capture_list(Runtime& rt, const std::vector<std::string>& CAPFILES, int CHOICE,
-                 const std::string& strip);
+int capture_list(Runtime& rt, const std::vector<std::string>& CAPFILES,
+                 const std::vector<long>& recnos, int CHOICE, const std::string& strip);
 
 }  // namespace tipsmith

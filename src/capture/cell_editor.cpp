@@ -6,6 +6,7 @@
 
 #include "platform/console/keys.h"
 #include "screen_kit/frames.h"
+#include "screen_kit/window_effects.h"
 
 namespace tipsmith {
 
@@ -46,14 +47,15 @@ int step_attribute(int key, int a) {
     return a;
 }
 
-void GETNEWCHAR(Console& con, Panel& p) {
+void GETNEWCHAR(Console& con, Panel& p, bool mono) {
     if (p.empty()) return;
-    CellEditor(con, p).run();
+    CellEditor(con, p, mono).run();
 }
 
-CellEditor::CellEditor(Console& con, Panel& p)
+CellEditor::CellEditor(Console& con, Panel& p, bool mono)
     : con_(con),
       p_(p),
+      mono_(mono),
       row_(p.view().BT + (p.view().BB - p.view().BT) / 2),
       col_(p.view().BL + (p.view().BR - p.view().BL) / 2),
       keys_(key_table()) {
@@ -71,7 +73,13 @@ void CellEditor::step(int drow, int dcol) {
 }
 
 void CellEditor::recolour(int key) {
-    a_ = step_attribute(key, a_);
+    const int next = step_attribute(key, a_);
+    if (next == 0) {
+        con_.TONE(300, 4);
+        FLASH(con_, mono_, "Invalid colour");
+        return;
+    }
+    a_ = next;
     recoloured_ = true;
 }
 

@@ -6,7 +6,9 @@
 // attribute then stays from cell to cell and colours every cell the cursor
 // leaves), any other key types its character (the key code's low byte) and
 // moves right; Esc ends. Every key first stores the cursor cell's character
-// and attribute into the panel.
+// and attribute into the panel. A step to attribute 0 (black on black) is
+// refused with a tone and "Invalid colour": a zero byte cannot travel in a
+// help line's cell string.
 #include <cstdint>
 #include <string_view>
 
@@ -16,7 +18,7 @@
 
 namespace tipsmith {
 
-void GETNEWCHAR(Console& con, Panel& panel);
+void GETNEWCHAR(Console& con, Panel& panel, bool mono = false);
 
 // The attribute an attribute key (4, 6, 8, 2 or Alt-F) makes of `a`; other
 // keys leave it.
@@ -29,7 +31,7 @@ class CellEditor {
     // strip names them).
     enum class Mode { kCell };
 
-    CellEditor(Console& con, Panel& panel);
+    CellEditor(Console& con, Panel& panel, bool mono = false);
     CellEditor(const CellEditor&) = delete;
     CellEditor& operator=(const CellEditor&) = delete;
 
@@ -48,6 +50,7 @@ class CellEditor {
 
     Console& con_;
     Panel& p_;
+    bool mono_ = false;  // the refusal's message box in monochrome colours
     int row_ = 0;
     int col_ = 0;
     bool painting_ = false;

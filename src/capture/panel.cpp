@@ -49,6 +49,16 @@ bool Panel::move(int drow, int dcol) {
     return true;
 }
 
+void Panel::fit(int left, int width) {
+    const int keep = std::clamp(width, 0, WIDTH);
+    const auto skip = static_cast<std::size_t>(WIDTH - keep) / 2;
+    for (std::string& row : BH_SAVE) row = row.substr(2 * skip, 2 * static_cast<std::size_t>(keep));
+    WIDTH = keep;
+    BL = left;
+    BR = BL + WIDTH - 1;
+    H = V = 0;
+}
+
 bool Panel::empty() const {
     return DEPTH < 1 || WIDTH < 1;
 }

@@ -43,6 +43,11 @@ class Panel {
     void move_row_line(int step);
     void move_column_line(int step);
 
+    // Keeps the middle `width` columns (all of them when the panel is not
+    // wider) and puts the panel's left edge on column `left`, lines hidden;
+    // `left` + the width kept must stay within the screen.
+    void fit(int left, int width);
+
     // Ins and Del on the line shown; false when nothing changed.
     bool insert_row();
     bool delete_row();

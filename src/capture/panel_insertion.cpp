@@ -44,8 +44,13 @@ std::vector<std::string> panel_lines(const PanelInsertion& p, std::uint8_t DEF_A
     for (const std::string& row : p.BH_SAVE) {
         std::string line;
         for (std::size_t i = 0; i < lead && line.size() < kHelpTextField; ++i) line += blank;
+        const std::size_t first_cell = line.size();
         line += row.substr(0, row.size() & ~std::size_t{1});
         line.resize(std::min<std::size_t>(line.size(), kHelpTextField));
+        // A captured cell of attribute 0 (black on black) would end the help
+        // line's cell string there: it takes the default attribute.
+        for (std::size_t a = first_cell + 1; a < line.size(); a += 2)
+            if (line[a] == '\0') line[a] = static_cast<char>(DEF_ATTR);
         while (line.size() < kHelpTextField) line += blank;
         lines.push_back(std::move(line));
     }

@@ -233,17 +233,18 @@ long store_capture(Table& table, const Capture& capture) {
     return table.RECNO();
 }
 
-CaptureDeletion delete_capture(Runtime& rt, Table& table, std::string_view subject) {
+CaptureDeletion delete_capture(Runtime& rt, Table& table, long recno, std::string_view subject) {
     if (!FLASH(rt, "Please confirm - delete (Y/-)?", true)) return CaptureDeletion::kDeclined;
-    const std::string wanted(trim_right(subject));
     const int field = table.field_index("SUBJECT");
-    if (field < 0) return CaptureDeletion::kNotFound;
-    table.LOCATE([&](const Table& t) { return trim_right(t.field_view(field)) == wanted; });
-    if (!table.FOUND()) return CaptureDeletion::kNotFound;
+    if (field < 0 || recno < 1 || recno > table.LASTREC()) return CaptureDeletion::kNotFound;
+    table.GOTO(recno);
+    if (table.DELETED() ||
+        trim_right(shown_subject(trim_right(table.field_view(field)))) != trim_right(subject))
+        return CaptureDeletion::kNotFound;
     // The record is left out of a table rebuilt beside the file, never
     // marked in place first: a kill leaves the old table or the packed one,
     // and a failed pack leaves the capture where it was.
-    const long gone = table.RECNO();
+    const long gone = recno;
     const bool packed = capture_guarded(rt, [&] {
         table.rebuild([gone](DbfFile& old, DbfFile& packed_table) {
             for (std::uint32_t r = 1; r <= old.record_count(); ++r) {

@@ -22,7 +22,7 @@
 //   Table& t = captures.table();
 //   for (t.GO_TOP(); !t.eof(); t.SKIP()) list.push_back(read_capture(t));
 //   ...
-//   if (delete_capture(rt, t, entry.SUBJECT)) ...  // asks, marks, packs
+//   if (delete_capture(rt, t, entry.recno, entry.SUBJECT)) ...  // asks, packs
 #include <functional>
 #include <string>
 #include <string_view>
@@ -98,8 +98,10 @@ long store_capture(Table& table, const Capture& capture);
 
 // Capture deletion, as the capture list's Del key runs it: asks "Please
 // confirm - delete (Y/-)?" (FLASH, answer required); on Y or y packs the
-// table at once without the first record whose SUBJECT equals `subject`
-// (trailing blanks ignored): rebuilt beside the file and renamed into place,
+// table at once without record `recno`, the entry chosen, provided its
+// SUBJECT still equals `subject` (trailing blanks ignored; of two captures
+// with one description the chosen one goes, never the first of them): rebuilt
+// beside the file and renamed into place,
 // so an interruption or a failure leaves the old table or the new one. Pack
 // failures go through capture_guarded.
 enum class CaptureDeletion {
@@ -108,7 +110,7 @@ enum class CaptureDeletion {
     kDeleted,
     kFailed,  // the pack failed and the user gave up
 };
-CaptureDeletion delete_capture(Runtime& rt, Table& table, std::string_view subject);
+CaptureDeletion delete_capture(Runtime& rt, Table& table, long recno, std::string_view subject);
 
 // Runs `op` on the capture table with the run's error handling: with an
 // error router, through it (a table held by another process is reported

@@ -22,9 +22,14 @@ std::string current_alias(WorkAreas& areas) {
 // Del in the capture list: true when the list is to end (the deletion was
 // confirmed, whether or not a record went).
 bool delete_listed_capture(Runtime& rt, int item, const HlpList& list) {
-    if (!list.CAN_DELETE || list.CAPFILES == nullptr || !rt.areas.in_use()) return false;
-    if (item < 1 || item > static_cast<int>(list.CAPFILES->size())) return false;
-    return delete_capture(rt, rt.areas.current(), (*list.CAPFILES)[item - 1]) !=
+    if (!list.CAN_DELETE || list.CAPFILES == nullptr || list.RECNOS == nullptr ||
+        !rt.areas.in_use())
+        return false;
+    if (item < 1 || item > static_cast<int>(list.CAPFILES->size()) ||
+        list.CAPFILES->size() != list.RECNOS->size())
+        return false;
+    const auto i = static_cast<std::size_t>(item - 1);
+    return delete_capture(rt, rt.areas.current(), (*list.RECNOS)[i], (*list.CAPFILES)[i]) !=
            CaptureDeletion::kDeclined;
 }
 

@@ -14,6 +14,7 @@ namespace tipsmith {
 struct HlpList {
     bool CAN_DELETE = false;
     const std::vector<std::string>* CAPFILES = nullptr;
+    const std::vector<long>* RECNOS = nullptr;  // the record of each CAPFILES entry
 };
 
 // The pick list action for (mode, item): mode 0 goes on; at either end a low

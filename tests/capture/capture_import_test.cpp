@@ -9,10 +9,12 @@
 #include "helpdb/compiler.h"
 #include "platform/console/keys.h"
 #include "platform/console/scripted_backend.h"
+#include "platform/tables/work_areas.h"
 #include "support/files.h"
 #include "support/probe_keys.h"
 #include "support/temp_dir.h"
 #include "support/test_screen.h"
+#include "viewer/capture_table.h"
 
 namespace tipsmith {
 namespace {
@@ -98,6 +100,84 @@ TEST(Bringincap, ListOfFifteenAndACaptureWithoutCells) {
     EXPECT_EQ(list.text(18, 19, 10), "Capture 14");
     EXPECT_EQ(list.text(20, 20, 39), "Highlight your selection then press ◄─┘");
     EXPECT_EQ(list.text(21, 20, 39), "else <Del> to delete or <Esc> to abort.");
+}
+
+// Del on the second of two captures with one description deletes that one.
+TEST(Bringincap, DeletionRemovesTheChosenOfTwoEqualDescriptions) {
+    ImportRun r;
+    testing::write_file(r.dir / "CAPTURES.DBF",
+                        testing::captures_dbf({{"Same", 1, 1, "a\x07"}, {"Same", 1, 2, "bbcc"}}));
+    r.run({key::kDown, key::kDel, 'y'});
+    WorkAreas wa;
+    wa.USE(r.dir / "CAPTURES.DBF", "CAPTURES");
+    Table& t = wa.current();
+    ASSERT_EQ(t.LASTREC(), 1);
+    t.GOTO(1);
+    EXPECT_EQ(read_capture(t).WIDTH, 1);
+}
+
+// A panel on column 0 starts left of the help line: Enter says so and offers
+// to insert it from column 1 (an 80-column capture with its middle 72
+// columns); declined, it says what to do and the placement goes on.
+TEST(Bringincap, APanelOnColumnZeroIsOfferedColumnOne) {
+    std::string wide;  // 80 cells, characters cycling through 40 digits and letters
+    for (int c = 0; c < 80; ++c) wide += std::string{static_cast<char>('0' + c % 40), '\x1E'};
+    const struct {
+        const char* name;
+        int width;
+        std::string cells;
+        std::vector<int> keys;  // after the capture is chosen
+        const char* question;
+        std::string inserted;  // the cells of the panel's line, "" for none
+    } cases[] = {
+        {"80 columns, middle 72 taken",
+         80,
+         wide,
+         {key::kEnter, 'y', key::kPgDn},
+         "A help line holds 72 columns: insert the panel's middle 72 (Y/-)?",
+         wide.substr(8, 144)},
+        {"3 columns moved to column 0",
+         3,
+         "a\x1E"
+         "b\x1E"
+         "c\x1E",
+         {key::kLeft, key::kEnter, 'Y', key::kPgDn},
+         "Column 0 lies left of the help line: insert from column 1 (Y/-)?",
+         "a\x1E"
+         "b\x1E"
+         "c\x1E"},
+        {"80 columns, declined",
+         80,
+         wide,
+         {key::kEnter, 'n', ScriptedBackend::kTimeout, key::kEsc, key::kEsc},
+         "A help line holds 72 columns: insert the panel's middle 72 (Y/-)?",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportRun r;
+        testing::write_file(r.dir / "CAPTURES.DBF",
+                            testing::captures_dbf({{"Whole screen", 1, c.width, c.cells}}));
+        const long before = r.areas.current().LASTREC();
+        std::vector<int> keys = {key::kEnter};
+        keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+        r.backend.keys(keys);
+        ImportWindow w;
+        BRINGINCAP(r.rt, w, "");
+        EXPECT_EQ(r.backend.pending(), 0u);
+        EXPECT_TRUE(r.shown(c.question));
+        Table& help = *r.areas.table("HELP");
+        if (c.inserted.empty()) {
+            EXPECT_TRUE(r.shown("Take out columns with Alt-V and Del, then move the panel right"));
+            EXPECT_EQ(help.LASTREC(), before);
+            continue;
+        }
+        ASSERT_EQ(help.LASTREC(), before + 2);  // a blank line above, then the panel's row
+        help.GOTO(9);
+        EXPECT_EQ(
+            std::string(help.field_view(help.field_index("TEXT"))).substr(0, c.inserted.size()),
+            c.inserted);
+    }
 }
 
 // The placement of the dummy panel, with no line shown, the row line or the

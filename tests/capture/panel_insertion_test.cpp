@@ -146,6 +146,24 @@ TEST(InsertPanel, GivesTheDatabaseThatTheTextWithThePanelCompilesTo) {
     }
 }
 
+// A captured cell of attribute 0 would end the help line there: it takes
+// the default attribute; every other attribute stays.
+TEST(PanelLines, AttributeZeroTakesTheDefault) {
+    const PanelInsertion p{7,
+                           3,
+                           0,
+                           0,
+                           {std::string("a\0b\x07"
+                                        "c\0",
+                                        6)}};
+    const std::vector<std::string> lines = panel_lines(p, 126);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(0, 10),
+              " ~ ~a~b\x07"
+              "c~");
+    EXPECT_EQ(lines[0].find('\0'), std::string::npos);
+}
+
 TEST(InsertPanel, RefusesWhatTheIndexCannotHoldAndChangesNothing) {
     struct Refusal {
         const char* name;

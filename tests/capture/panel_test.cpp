@@ -10,6 +10,7 @@
 #include "platform/console/keys.h"
 #include "platform/console/scripted_backend.h"
 #include "support/probe_keys.h"
+#include "support/recording_backend.h"
 
 namespace tipsmith {
 namespace {
@@ -193,6 +194,54 @@ TEST(Getnewchar, TypingReplacesAndMovesRightUpToTheEdge) {
     Console ref{b};
     ref.RESTSCREEN(s.p.view().BT, s.p.view().BL, s.p.view().BB, s.p.view().BR, s.p.BINFILE());
     EXPECT_EQ(s.con.SAVESCREEN(), ref.SAVESCREEN());
+}
+
+// A step to attribute 0 (black on black) is refused with "Invalid colour":
+// the cell keeps its colour and the editor goes on.
+TEST(Getnewchar, AStepToAttributeZeroIsRefused) {
+    const struct {
+        int key;
+        char from;
+    } cases[] = {{'6', '\x70'}, {'4', '\x10'}, {'8', '\x0F'}, {'2', '\x01'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        testing::RecordingBackend backend;
+        Console con{backend};
+        Panel p = Panel::place(1, 1, std::string{'x', c.from});
+        backend.keys({c.key, ScriptedBackend::kTimeout, key::kEsc});
+        GETNEWCHAR(con, p);
+        EXPECT_EQ(p.view().BH_SAVE[0], (std::string{'x', c.from}));
+        bool flashed = false;
+        for (const Screen& f : backend.frames)
+            flashed = flashed || f.text(12, 0, kCols).find("Invalid colour") != std::string::npos;
+        EXPECT_TRUE(flashed);
+        EXPECT_EQ(backend.pending(), 0u);
+    }
+}
+
+// fit keeps the middle columns and moves the panel's left edge.
+TEST(Panel, FitKeepsTheMiddleColumns) {
+    std::string cells;
+    for (int c = 0; c < 80; ++c) cells += std::string{static_cast<char>('0' + c % 40), '\x07'};
+    Panel wide = Panel::place(1, 80, cells);
+    wide.fit(1, 72);
+    EXPECT_EQ(wide.view().WIDTH, 72);
+    EXPECT_EQ(wide.view().BL, 1);
+    EXPECT_EQ(wide.view().BR, 72);
+    EXPECT_EQ(wide.view().BH_SAVE[0], cells.substr(8, 144));
+
+    Panel narrow = Panel::place(1, 3,
+                                "a\x07"
+                                "b\x07"
+                                "c\x07");
+    narrow.move(0, -1);
+    narrow.fit(1, 72);
+    EXPECT_EQ(narrow.view().BL, 1);
+    EXPECT_EQ(narrow.view().BR, 3);
+    EXPECT_EQ(narrow.view().BH_SAVE[0],
+              "a\x07"
+              "b\x07"
+              "c\x07");
 }
 
 TEST(Getnewchar, AttributeKeysRecolourTheCellAndPaintingCarriesTheAttribute) {

@@ -136,8 +136,10 @@ TEST_F(CaptureTableTest, ADeletedRecordIsReusedOnlyWhereDeletedRecordsAreShown) 
     }
 }
 
-TEST_F(CaptureTableTest, DeletionAsksThenRemovesTheFirstMatchAndRenumbers) {
-    store("Shared", 'a');
+// Of two captures with one description, the one chosen goes; a record that
+// no longer holds the description shown is left alone.
+TEST_F(CaptureTableTest, DeletionAsksThenRemovesTheChosenRecordAndRenumbers) {
+    store("Shared", 'a');  // record 2 (record 1 is the dummy panel)
     store("Other", 'b');
     store("Shared", 'c');
     CaptureTableScope scope(rt);
@@ -145,20 +147,27 @@ TEST_F(CaptureTableTest, DeletionAsksThenRemovesTheFirstMatchAndRenumbers) {
     Table& t = scope.table();
 
     backend.keys({'n'});
-    EXPECT_EQ(delete_capture(rt, t, "Shared"), CaptureDeletion::kDeclined);
+    EXPECT_EQ(delete_capture(rt, t, 4, "Shared"), CaptureDeletion::kDeclined);
     EXPECT_EQ(t.LASTREC(), 4);
 
-    backend.keys({'y'});
-    EXPECT_EQ(delete_capture(rt, t, "Missing"), CaptureDeletion::kNotFound);
-    EXPECT_EQ(t.LASTREC(), 4);
+    const struct {
+        long recno;
+        const char* subject;
+    } strays[] = {{3, "Shared"}, {9, "Shared"}, {0, "Shared"}, {4, "Missing"}};
+    for (const auto& stray : strays) {
+        backend.keys({'y'});
+        EXPECT_EQ(delete_capture(rt, t, stray.recno, stray.subject), CaptureDeletion::kNotFound)
+            << stray.recno << " " << stray.subject;
+        EXPECT_EQ(t.LASTREC(), 4);
+    }
 
     backend.keys({'Y'});
-    EXPECT_EQ(delete_capture(rt, t, "Shared  "), CaptureDeletion::kDeleted);
+    EXPECT_EQ(delete_capture(rt, t, 4, "Shared  "), CaptureDeletion::kDeleted);
     ASSERT_EQ(t.LASTREC(), 3);
     t.GOTO(2);
-    EXPECT_EQ(read_capture(t).SUBJECT, "Other");
+    EXPECT_EQ(read_capture(t).IMAGE, image_of('a', 6));
     t.GOTO(3);
-    EXPECT_EQ(read_capture(t).IMAGE, image_of('c', 6));
+    EXPECT_EQ(read_capture(t).SUBJECT, "Other");
     EXPECT_TRUE(scope.close());
     EXPECT_EQ(file().size(), 162u + 3 * 4045 + 1);
     // The pack leaves no file beside the table.

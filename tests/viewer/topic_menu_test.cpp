@@ -217,12 +217,13 @@ TEST_F(ViewerTest, HlpDeletesACaptureOnlyWhenAllowedAndConfirmed) {
         areas.current().REPLACE("SUBJECT", s);
     }
     const std::vector<std::string> names = {"Main screen", "Order form"};
+    const std::vector<long> recnos = {1, 2};
     backend.keys({key::kDel, 'n', key::kDel, 'y'});
     con.INKEY(0);
-    EXPECT_EQ(HLP(rt, PickMode::kKey, 2, {true, &names}), PickAction::kGoOn);
+    EXPECT_EQ(HLP(rt, PickMode::kKey, 2, {true, &names, &recnos}), PickAction::kGoOn);
     EXPECT_EQ(areas.current().LASTREC(), 2);
     con.INKEY(0);
-    EXPECT_EQ(HLP(rt, PickMode::kKey, 2, {true, &names}), PickAction::kAbort);
+    EXPECT_EQ(HLP(rt, PickMode::kKey, 2, {true, &names, &recnos}), PickAction::kAbort);
     ASSERT_EQ(areas.current().LASTREC(), 1);
     areas.current().GOTO(1);
     EXPECT_EQ(areas.current().field("SUBJECT").substr(0, 11), "Main screen");
