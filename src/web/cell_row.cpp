@@ -18,7 +18,8 @@ void append_runs(std::string& out, std::string_view cells, std::size_t first, st
         out += "<span class=\"";
         out += attribute_class(static_cast<std::uint8_t>(attribute));
         out += "\">";
-        for (std::size_t k = i; k < end; ++k) append_cp437_escaped(out, cells.substr(2 * k, 1));
+        for (std::size_t k = i; k < end; ++k)
+            out += cp437_html(static_cast<std::uint8_t>(cells[2 * k]));
         out += "</span>";
         i = end;
     }

@@ -1,5 +1,7 @@
 #include "web/html_text.h"
 
+#include <array>
+
 #include "platform/console/cp437.h"
 
 namespace tipsmith::web {
@@ -48,13 +50,24 @@ void append_escaped(std::string& out, std::string_view text) {
     }
 }
 
+std::string_view cp437_html(std::uint8_t byte) {
+    // Made once: every page writes each of its cells through it.
+    static const std::array<std::string, 256> kForms = [] {
+        std::array<std::string, 256> forms;
+        for (int b = 0; b < 256; ++b) {
+            const char* ref = reference(static_cast<char>(b));
+            if (ref)
+                forms[b] = ref;
+            else
+                cp437::append_utf8(forms[b], static_cast<std::uint8_t>(b));
+        }
+        return forms;
+    }();
+    return kForms[byte];
+}
+
 void append_cp437_escaped(std::string& out, std::string_view cp437) {
-    for (const char ch : cp437) {
-        if (const char* ref = reference(ch))
-            out += ref;
-        else
-            cp437::append_utf8(out, static_cast<std::uint8_t>(ch));
-    }
+    for (const char ch : cp437) out += cp437_html(static_cast<std::uint8_t>(ch));
 }
 
 void append_cp437_json(std::string& out, std::string_view cp437) {

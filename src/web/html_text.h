@@ -1,6 +1,7 @@
 #pragma once
 // Text made safe for the pages: nothing the help holds can become markup or
 // script. Help text is code page 437; what the user types (a title) is UTF-8.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,9 @@ namespace tipsmith::web {
 // values (&, <, >, " as character references). Bytes that are not valid
 // UTF-8 are taken as code page 437 characters, so the page stays UTF-8.
 void append_escaped(std::string& out, std::string_view text);
+
+// One code page 437 character as append_cp437_escaped writes it.
+std::string_view cp437_html(std::uint8_t byte);
 
 // Appends code page 437 characters as their Unicode glyphs (those of the
 // control codes 1-31 and 127 included, 0 as a blank), escaped as above.

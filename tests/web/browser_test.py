@@ -6,8 +6,10 @@ with markup characters shown as text. One browser session for every check.
 
 usage: browser_test.py TIPSMITH
 """
+import base64
 import glob
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -221,6 +223,15 @@ class BrowserTest(unittest.TestCase):
             self.driver.find_element(By.LINK_TEXT, text).click()
             self.assertEqual(self.driver.title, title)
             self.assertIn(row3, self.driver.execute_script(ROW_JS, 3))
+
+    def test_printing_a_topic_gives_it_one_page_in_its_colours(self):
+        self.open_topic(0)
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        self.assertEqual(self.cell(3, 2)[:3], ["R", rgb(0x14, "fg"), rgb(0x14, "bg")])
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+        pdf = base64.b64decode(self.driver.execute_cdp_cmd(
+            "Page.printToPDF", {"printBackground": True})["data"])
+        self.assertEqual(len(re.findall(rb"/Type\s*/Page\b(?!s)", pdf)), 1)
 
     def test_names_and_text_with_markup_characters_are_shown_as_text(self):
         for position, name in ((2, MARKUP_NAME.decode()), (3, "../etc/passwd")):
