@@ -98,6 +98,49 @@ TEST(HtmlVerb, WritesTheIndexAndAPagePerTopicWithTheNamesEscaped) {
     EXPECT_NE(page.find("Help Topic   2 of   3"), std::string::npos);
 }
 
+TEST(HtmlVerb, DrawsTheWindowInThePalettesColours) {
+    Export e;
+    // Borders 0x1F, help title 0x4E; the help body stays 126.
+    e.d.write("palette.hlp", testing::bytes({0x1F, 94, 127, 111, 0x4E, 126, 7, 26}));
+    ASSERT_EQ(e.run({}), 0) << e.err.str();
+    const std::string page = testing::read_file(e.html() + "/" + e.page(1));
+    EXPECT_NE(page.find("<span class=\"a1f\">\u2554\u2550"), std::string::npos) << page;
+    EXPECT_NE(page.find("<span class=\"a1f\">\u2551 </span><span class=\"a4e\">First "),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<span class=\"a7e\">plain words "), std::string::npos) << page;
+    EXPECT_EQ(testing::read_file(e.d.dir + "/palette.hlp"),
+              testing::bytes({0x1F, 94, 127, 111, 0x4E, 126, 7, 26}));
+}
+
+// Entries the records do not bear out: a heading past the end, a heading
+// record without the tag, counts larger than the entries there are.
+TEST(HtmlVerb, WritesEveryPageOfADamagedDatabase) {
+    Export e;
+    testing::make_help_dat(e.d, {
+                                    testing::plain("   3   4"),
+                                    testing::plain(padded("One", 35) + "   5  1   1"),
+                                    testing::plain(padded("Gone", 35) + "  99  2   0"),
+                                    testing::plain(padded("Untagged", 35) + "   6  3   1"),
+                                    testing::coloured("#$$One"),
+                                    testing::coloured("#$$Untagged", "", "", 31),
+                                    testing::coloured(testing::bytes({'<', 0, 1, '>'}),
+                                                      testing::bytes({0x80, 0, 0, 0})),
+                                });
+    ASSERT_EQ(e.run({}), 0) << e.err.str();
+    const std::vector<std::string> pages = web::page_names({"One", "Gone", "Untagged"});
+    for (const std::string& p : pages) EXPECT_TRUE(fs::exists(e.html() + "/" + p)) << p;
+    // "One" runs on to the next tagged heading: the untagged one is a line.
+    const std::string one = testing::read_file(e.html() + "/" + pages[0]);
+    EXPECT_NE(one.find("#$$Untagged"), std::string::npos);
+    EXPECT_NE(one.find("<span class=\"a80\">&lt;</span><span class=\"a00\"> \u263A&gt;"),
+              std::string::npos)
+        << one;
+    const std::string gone = testing::read_file(e.html() + "/" + pages[1]);
+    EXPECT_NE(gone.find("<title>Gone</title>"), std::string::npos);
+    EXPECT_NE(gone.find("Help Topic   2 of   3"), std::string::npos);
+}
+
 TEST(HtmlVerb, LinksTheSeeAlsoItemsThatNameATopic) {
     Export e;
     ASSERT_EQ(
