@@ -6,7 +6,9 @@ namespace {
 constexpr char kHex[] = "0123456789abcdef";
 
 // Line height 1 and no gaps between cells, so that box-drawing characters
-// of neighbouring rows and columns join. Printing keeps the colours (they
+// of neighbouring rows and columns join. Blinking hides the characters' fill
+// and keeps the background, as the screen does; the cell's color stays its
+// foreground throughout. Printing keeps the colours (they
 // are the help's content) and starts every topic window on a page of its
 // own; the index prints as a plain list.
 constexpr std::string_view kFixed = R"(html{background:#000000;color:#AAAAAA}
@@ -20,7 +22,7 @@ body.index h1{font-size:1.5em;color:#FFFFFF}
 body.index input{font:inherit;width:100%;box-sizing:border-box;padding:.3em;margin-bottom:.5em}
 body.index .hits{color:#FFFF55;margin-left:.5em}
 body.index li[hidden]{display:none}
-@keyframes blink{50%{color:transparent}}
+@keyframes blink{50%{-webkit-text-fill-color:transparent}}
 @media (prefers-reduced-motion:reduce){pre.screen span{animation:none!important}}
 @media print{html,body{background:#FFFFFF;color:#000000}
 pre.screen{font-size:9pt;break-before:page;-webkit-print-color-adjust:exact;print-color-adjust:exact}

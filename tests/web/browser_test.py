@@ -13,6 +13,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import xml.etree.ElementTree as ET
 
@@ -180,7 +181,11 @@ class BrowserTest(unittest.TestCase):
             self.assertEqual(got[:3], [ch, rgb(attr, "fg"), rgb(attr, "bg")], (row, col))
         self.assertEqual(self.cell(3, 14)[3], "none", "no blinking for reduced motion")
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
-        self.assertEqual(self.cell(3, 14)[3], "blink")
+        # Blinking: the character's fill comes and goes, its colours stay
+        # those of the attribute through both halves of the second.
+        for _ in range(4):
+            self.assertEqual(self.cell(3, 14), ["B", rgb(0x9E, "fg"), rgb(0x9E, "bg"), "blink"])
+            time.sleep(0.25)
         self.assertEqual(self.cell(3, 2)[3], "none")
 
     def test_control_code_and_box_drawing_glyphs_are_their_unicode_characters(self):
