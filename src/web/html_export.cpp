@@ -114,9 +114,6 @@ HtmlOutcome write_site(Table& help, const Runtime& rt, const HtmlOptions& option
             out.problem = problem;
             return out;
         }
-        out.page_bytes += static_cast<long long>(html.size());
-        out.page_cells +=
-            76LL * static_cast<long long>(std::max<std::size_t>(lines.lines.size(), kTextRows) + 7);
         index.add(topic.name, texts, pages[i]);
     }
     if (std::string problem = folder.write("index.html", index.html()); !problem.empty()) {

@@ -23,8 +23,6 @@ struct HtmlOutcome {
     std::string folder;
     int pages = 0;                     // topic pages written
     std::vector<std::string> removed;  // pages of topics gone since the last export
-    long long page_bytes = 0;          // the topic pages' size
-    long long page_cells = 0;          // the cells they show
 };
 
 // The index page's title when none is given: "Help".

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,6 +201,17 @@ TEST(HtmlVerb, ASecondExportRemovesThePagesOfTopicsGoneAndKeepsUnchangedPages) {
     ASSERT_EQ(e.run({}), 0);
     ASSERT_EQ(::stat((e.html() + "/style.css").c_str(), &css_after), 0);
     EXPECT_EQ(css_before.st_ino, css_after.st_ino);
+}
+
+TEST(HtmlVerb, WaitsForNoOneAndWritesNothingWhileTheDatabaseIsBeingWritten) {
+    Export e;
+    const int fd = ::open((e.d.dir + "/HELP.DAT").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    EXPECT_EQ(e.run({}), 1);
+    ::close(fd);
+    EXPECT_NE(e.err.str().find("in use by another process"), std::string::npos) << e.err.str();
+    EXPECT_FALSE(fs::exists(e.html()));
 }
 
 TEST(HtmlVerb, FailsBeforeWritingAnythingWithTheReason) {
