@@ -64,7 +64,8 @@ class BesideFileSink : public FdSink {
         flush();
         // Renamed without a sync: the manual can be printed again, and no
         // process ever sees part of it under its name.
-        ok_ = ::close(fd_) == 0 && ok_ && ::rename(temp_.c_str(), target_.c_str()) == 0;
+        ok_ = ::close(fd_) == 0 && ok_ &&
+              ::rename(temp_.c_str(), tables::replaced_file(target_).c_str()) == 0;
         if (!ok_) ::unlink(temp_.c_str());
         fd_ = -1;
         return ok_;
