@@ -1,5 +1,6 @@
 // The utility's entry point: a batch verb when the first word names one,
 // otherwise HLPUTIL full screen on the process's terminal.
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/console/console.h"
 #include "platform/console/terminal_backend.h"
 #include "platform/system_error.h"
+#include "platform/tables/beside_file.h"
 #include "platform/tables/own_files.h"
 #include "platform/tables/work_areas.h"
 #include "runtime/runtime.h"
@@ -57,6 +59,10 @@ int run_utility(const std::vector<std::string>& words) {
     backend.reset();
     if (!failure.empty()) std::cerr << "tipsmith: " << failure << "\n";
     if (!handlers.advice().empty()) std::cerr << "tipsmith: " << handlers.advice() << "\n";
+    if (!handlers.log_failure().empty())
+        std::cerr << "tipsmith: " << handlers.log_failure() << "\n";
+    for (const std::string& notice : tables::take_owner_notices())
+        std::cerr << "tipsmith: warning: " << notice << "\n";
     return status;
 }
 
@@ -81,6 +87,10 @@ const std::string* misused(const std::vector<std::string>& args, const Verb* ver
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit then fails the write that passes it (EFBIG), which
+    // is reported and leaves every file as it was, instead of killing the
+    // program halfway. A host that links the viewer keeps its own choice.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     const Verb* verb = args.empty() ? nullptr : find_verb(args.front());
     if (const std::string* word = misused(args, verb)) {

@@ -23,6 +23,7 @@
 #include "platform/tables/beside_file.h"
 #include "platform/tables/dbf_file.h"
 #include "platform/tables/file_names.h"
+#include "platform/tables/table_errors.h"
 #include "platform/tables/work_areas.h"
 
 namespace tipsmith {
@@ -30,13 +31,6 @@ namespace tipsmith {
 namespace {
 
 constexpr std::size_t kFlushBytes = 64 * 1024;
-
-[[noreturn]] void fail(ErrorClass cls, const char* info, const char* model, const std::string& path,
-                       int err) {
-    SystemError e(cls, info, model, path);
-    e.os_error = err;
-    throw e;
-}
 
 // Whether both names are one file: a run killed between making the old text
 // the backup and putting the new text in place leaves them so.
@@ -73,7 +67,7 @@ class BesideText {
     // `backup` the complete previous backup or the old text.
     void install(const std::string& backup) {
         flush();
-        if (::fsync(fd_) != 0) fail(ErrorClass::Db, "write error", "COPY TO", target_, errno);
+        if (::fsync(fd_) != 0) tables::throw_write_error(target_, errno);
         if (!backup.empty() && FILE(target_) && !same_file(target_, backup)) {
             std::string link_path;
             int old = tables::link_beside(target_, backup, link_path);
@@ -92,7 +86,7 @@ class BesideText {
             ::close(fd);
             throw;
         }
-        if (::close(fd) != 0) fail(ErrorClass::Db, "write error", "COPY TO", target_, errno);
+        if (::close(fd) != 0) tables::throw_write_error(target_, errno);
     }
 
   private:
@@ -101,7 +95,7 @@ class BesideText {
         while (done < buf_.size()) {
             ssize_t n = ::write(fd_, buf_.data() + done, buf_.size() - done);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) fail(ErrorClass::Db, "write error", "COPY TO", target_, errno);
+            if (n <= 0) tables::throw_write_error(target_, n < 0 ? errno : ENOSPC);
             done += static_cast<std::size_t>(n);
         }
         buf_.clear();

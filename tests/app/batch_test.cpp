@@ -216,9 +216,10 @@ TEST(BatchRewrite, CompileRewriteCompileGivesTheSameDatabase) {
 // The installed program: no terminal, status and streams as a pipeline sees them.
 class Program : public ::testing::Test {
   protected:
-    int run(const std::string& args, std::string* err = nullptr) {
-        std::string cmd = "cd '" + d.dir + "' && env -u TERM '" TIPSMITH_BIN "' " + args +
-                          " </dev/null >out.txt 2>err.txt";
+    // `limits`: shell words run first, such as "ulimit -f 16 &&".
+    int run(const std::string& args, std::string* err = nullptr, const std::string& limits = {}) {
+        std::string cmd = "cd '" + d.dir + "' && " + limits + " env -u TERM '" TIPSMITH_BIN "' " +
+                          args + " </dev/null >out.txt 2>err.txt";
         int status = std::system(cmd.c_str());
         if (err != nullptr) *err = d.read("err.txt");
         std::filesystem::remove(d.path("out.txt"));
@@ -240,6 +241,24 @@ TEST_F(Program, CompileAndRewriteRunWithoutATerminal) {
     EXPECT_TRUE(d.exists("help/help.bak"));
     EXPECT_EQ(run("compile PATH=nowhere/", &err), 1);
     EXPECT_NE(err.find("No help text file found"), std::string::npos) << err;
+}
+
+// Under a file-size limit the verbs fail as on a full disk, saying why and
+// changing nothing, rather than being killed by the limit's signal.
+TEST_F(Program, AFileSizeLimitFailsTheVerbWithItsReason) {
+    std::string big = "#$$Big\r\n";
+    for (int i = 0; i < 300; ++i) big += "line " + std::to_string(i) + "\r\n";
+    d.write("HELP.TXT", big);
+    ASSERT_EQ(run("compile"), 0);
+    const std::string dat = d.read("HELP.DAT");
+    for (const char* verb : {"compile", "rewrite"}) {
+        std::string err;
+        EXPECT_EQ(run(verb, &err, "ulimit -f 16 &&"), 1) << verb;  // 8 KB or 16 KB, by shell
+        EXPECT_NE(err.find("(File too large)"), std::string::npos) << verb << ": " << err;
+        EXPECT_EQ(d.read("HELP.DAT"), dat) << verb;
+        EXPECT_EQ(d.read("HELP.TXT"), big) << verb;
+        EXPECT_FALSE(d.exists("help.bak")) << verb;
+    }
 }
 
 TEST_F(Program, HelpAndVersionExitZero) {
