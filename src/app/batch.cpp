@@ -87,6 +87,7 @@ class BatchRun {
     // Runs `body` and turns what escapes it into an exit status.
     int run(const std::function<int()>& body) {
         int status = 1;
+        tables::take_owner_notices();
         try {
             status = body();
         } catch (const SystemError& e) {
@@ -101,6 +102,10 @@ class BatchRun {
         } catch (const SystemError& e) {
             errors_.handle(e);
         }
+        // The files are replaced all the same; the user is told what of
+        // their owners could not be kept.
+        for (const std::string& notice : tables::take_owner_notices())
+            err << "tipsmith: warning: " << notice << "\n";
         return errors_.failed ? 1 : status;
     }
 

@@ -85,9 +85,16 @@ class ErrorRouter {
         return vars;
     }
 
+    // Whether a failed read or write of a file (a database failure with the
+    // system's reason) is given back to its caller once reported, rather
+    // than ending the program: see FailedWritesReturn.
+    bool failed_writes_return() const { return failed_writes_return_ > 0; }
+
   private:
     friend class ScreenVariables;
+    friend class FailedWritesReturn;
     std::vector<Variables> screens_;
+    int failed_writes_return_ = 0;
 };
 
 struct Runtime {
@@ -156,6 +163,25 @@ class ScreenVariables {
     }
     ScreenVariables(const ScreenVariables&) = delete;
     ScreenVariables& operator=(const ScreenVariables&) = delete;
+
+  private:
+    ErrorRouter* router_;
+};
+
+// For the length of a scope, a failed read or write is reported by the run's
+// error router (when it has one) and given back to the caller: for a job
+// that replaces a file whole, whose failure leaves every file as it was, so
+// the program can go on.
+class FailedWritesReturn {
+  public:
+    explicit FailedWritesReturn(Runtime& rt) : router_(rt.errors) {
+        if (router_ != nullptr) ++router_->failed_writes_return_;
+    }
+    ~FailedWritesReturn() {
+        if (router_ != nullptr) --router_->failed_writes_return_;
+    }
+    FailedWritesReturn(const FailedWritesReturn&) = delete;
+    FailedWritesReturn& operator=(const FailedWritesReturn&) = delete;
 
   private:
     ErrorRouter* router_;

@@ -1,6 +1,7 @@
 #include "shell/error_handlers.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -10,6 +11,7 @@
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
 #include "screen_kit/frames.h"
+#include "screen_kit/saved_rect.h"
 
 namespace tipsmith {
 
@@ -50,6 +52,7 @@ bool ErrorHandlers::handle(const SystemError& e) {
         case ErrorClass::Misc:
             MISC_ERROR(e.name, e.line, e.info, e.model);
         case ErrorClass::Db:
+            if (failed_writes_return() && e.os_error != 0) return report_failed_write(e);
             DB_ERROR(e.name, e.line, e.info);
         case ErrorClass::Open:
             return OPEN_ERROR(e.name, e.line, e.info, e.model, e.d1);
@@ -102,21 +105,64 @@ bool ErrorHandlers::ask_retry() {
 }
 
 bool ErrorHandlers::append_log(const std::string& text) {
-    std::string path = resolve_path("error.log");
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    if (::lseek(fd, 0, SEEK_END) >= 0) {
-        std::size_t done = 0;
-        while (done < text.size()) {
-            ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
+    // A link is never followed: in a shared folder it could name any file
+    // the user who meets the failure may write.
+    constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    const std::string path = resolve_path("error.log");
+    int fd = ::open(path.c_str(), kFlags);
+    if (fd < 0 && errno == ENOENT) fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) {
+        log_failure_ = errno == ELOOP ? "error.log is a symbolic link: the report was not written"
+                                      : std::string("error.log could not be opened (") +
+                                            std::strerror(errno) + "): the report was not written";
+        return false;
     }
-    ::close(fd);
-    return true;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        log_failure_ = "error.log is not a plain file: the report was not written";
+        return false;
+    }
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    int err = end < 0 ? errno : 0;
+    std::size_t done = 0;
+    while (err == 0 && done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) err = n < 0 ? errno : ENOSPC;
+        if (n > 0) done += static_cast<std::size_t>(n);
+    }
+    // Part of a report is taken back, so the log holds whole entries only.
+    if (err != 0 && end >= 0 && ::ftruncate(fd, end) != 0) {
+        // The log keeps the part; the failure is reported all the same.
+    }
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0) return true;
+    log_failure_ =
+        std::string("error.log: the report could not be written (") + std::strerror(err) + ")";
+    return false;
+}
+
+void ErrorHandlers::write_log(const std::string& log_text, const ErrorDetails& details) {
+    if (!append_log(log_text)) return;
+    std::vector<MemVar> vars = argument_variables(details);
+    std::vector<MemVar> program = program_variables();
+    vars.insert(vars.end(), program.begin(), program.end());
+    try {
+        save_memory_file("ERROR", vars);
+    } catch (const SystemError&) {
+        // A full disk leaves the log entry without its variables.
+    }
+}
+
+bool ErrorHandlers::report_failed_write(const SystemError& e) {
+    SavedRect row0(rt_.con, 0, 0, 0, kCols - 1);
+    show(proc_line(e.name, e.line) + ", " + e.info, nullptr);
+    ErrorDetails details{e.name, e.line, e.info, {}, {}};
+    write_log(MKE_ERRMSG("Database Error", details, facts(os_error_), rt_.areas), details);
+    rt_.con.TONE(100, 1);
+    rt_.con.INKEY(0);
+    return false;
 }
 
 void ErrorHandlers::end_program() {
@@ -130,16 +176,7 @@ void ErrorHandlers::end_program() {
 }
 
 void ErrorHandlers::end_with_log(const std::string& log_text, const ErrorDetails& details) {
-    if (append_log(log_text)) {
-        std::vector<MemVar> vars = argument_variables(details);
-        std::vector<MemVar> program = program_variables();
-        vars.insert(vars.end(), program.begin(), program.end());
-        try {
-            save_memory_file("ERROR", vars);
-        } catch (const SystemError&) {
-            // A full disk leaves the log entry without its variables.
-        }
-    }
+    write_log(log_text, details);
     end_program();
 }
 

@@ -3,7 +3,9 @@
 // SystemError goes to its handler, which shows a line on row 0 and either
 // asks whether to retry (open and printer failures) or appends a report to
 // error.log, saves the program's variables to ERROR.MEM, closes all tables
-// and ends the program by throwing ProgramExit{1}.
+// and ends the program by throwing ProgramExit{1}. Inside a
+// FailedWritesReturn scope, a failed read or write of a file is reported the
+// same way but given back to the caller.
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +50,10 @@ class ErrorHandlers : public ErrorRouter {
     const std::string& message() const { return message_; }
     // What the user can do about the failure that ended the program, or "".
     const std::string& advice() const { return advice_; }
+    // Why a report was not written to error.log (a link, a full disk), for
+    // the program's exit to say once the terminal is restored; "" when every
+    // report was written.
+    const std::string& log_failure() const { return log_failure_; }
 
     // The facts a report shows; tests replace them to get a fixed report.
     std::function<SystemFacts(int os_error)> facts = gather_system_facts;
@@ -59,11 +65,19 @@ class ErrorHandlers : public ErrorRouter {
     [[noreturn]] void end_program();
     void show(const std::string& message, const char* question);
     bool ask_retry();
+    // Appends `text` to error.log, never through a link; false (and
+    // log_failure() says why) when it was not written whole.
     bool append_log(const std::string& text);
+    // The log and, when it was written, ERROR.MEM.
+    void write_log(const std::string& log_text, const ErrorDetails& details);
+    // A failed read or write while failed_writes_return(): shown on row 0
+    // until a key, logged as DB_ERROR logs, and given back to the caller.
+    bool report_failed_write(const SystemError& e);
 
     Runtime& rt_;
     std::string message_;
     std::string advice_;
+    std::string log_failure_;
     int os_error_ = 0;
     bool neterr_ = false;
 };

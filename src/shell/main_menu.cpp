@@ -9,6 +9,7 @@
 #include "helpdb/text_writer.h"
 #include "manual/printhelp.h"
 #include "platform/console/keys.h"
+#include "platform/tables/beside_file.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
 #include "screen_kit/colour_pair.h"
@@ -120,7 +121,12 @@ MainMenu::After MainMenu::option_make_help() {
     // Another process's hold on HELP.DAT is waited for as the help waits.
     HelpJob job;
     job.wait_for_holder = true;
-    const CompileOutcome made = compile_help(rt_, job);
+    CompileOutcome made;
+    {
+        // A full disk leaves HELP.DAT as it was: reported, and the menu goes on.
+        FailedWritesReturn carry_on(rt_);
+        made = compile_help(rt_, job);
+    }
     if (!made.ran) return kClear;  // the handlers have reported it; nothing was replaced
     if (!made.refused.empty()) {
         // Too big for the index: HELP.DAT is as it was.
@@ -191,7 +197,12 @@ MainMenu::After MainMenu::option_rewrite_text() {
     HelpJob job;
     job.wait_for_holder = true;
     job.progress = rewrite_counter(rt_.con);
-    const RewriteOutcome rewritten = rewrite_help(rt_, job);
+    RewriteOutcome rewritten;
+    {
+        // A full disk leaves HELP.TXT as it was: reported, and the menu goes on.
+        FailedWritesReturn carry_on(rt_);
+        rewritten = rewrite_help(rt_, job);
+    }
     if (!rewritten.ran) return kClear;
     const RewriteResult& result = rewritten.result;
     blank_status();
@@ -270,6 +281,19 @@ void MainMenu::missing_file(int col, std::string_view text) {
     rt_.con.INKEY(1);
 }
 
+void MainMenu::report_owner_notices() {
+    const std::vector<std::string> notices = tables::take_owner_notices();
+    if (notices.empty()) return;
+    std::string text = notices.front();
+    for (std::size_t i = 1; i < notices.size(); ++i) text += "; " + notices[i];
+    SavedRect row0(rt_.con, 0, 0, 0, kCols - 1);
+    rt_.con.SETCOLOR(kErrorColour.pick(rt_));
+    rt_.con.clear_eol(0, 0);
+    rt_.con.say(0, 0, text.substr(0, kCols));
+    rt_.con.TONE(100, 1);
+    rt_.con.INKEY(0);
+}
+
 int MainMenu::select() {
     Console& con = rt_.con;
     const FgBg current = kCurrentLabel.pick(rt_);
@@ -308,7 +332,9 @@ void MainMenu::run() {
 
         const auto handler = kMainMenuOptions[select() - 1].handler;
         if (handler == nullptr) return;
-        if ((this->*handler)() == kClear) rt_.con.clear_typeahead();
+        const After after = (this->*handler)();
+        report_owner_notices();
+        if (after == kClear) rt_.con.clear_typeahead();
     }
 }
 

@@ -63,6 +63,9 @@ class MainMenu {
     // A missing file on the status line: the error colour, a low tone, and a
     // wait of up to one second.
     void missing_file(int col, std::string_view text);
+    // Says on row 0, until a key, which replaced files could not keep their
+    // owner or group; row 0 is then as it was.
+    void report_owner_notices();
 
     Runtime& rt_;
     int FST_CHOICE = 1;  // top row of the current option's frame: 1, 3, ..., 13

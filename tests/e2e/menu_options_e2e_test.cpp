@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/files.h"
@@ -50,6 +52,46 @@ TEST(MenuOptions, MakeHelpFileThenRewriteText) {
               padded("#$$First topic                       k1", 150) + "\r\n" +
                   padded("body", 150) + "\r\n");
     ASSERT_TRUE(play(s, {{{"Space"}, "Use after EVERY use of 'Edit Colors'", 23}}));
+    s.send_text("q");
+    ASSERT_TRUE(s.wait_exit());
+    EXPECT_EQ(s.exit_status(), 0);
+}
+
+// A write that fails (a file-size limit set before the program starts, as
+// a full disk fails it) in options 3 and 5: the reason on row 0 with the
+// file, the report in error.log, every file as it was, and the menu goes on.
+TEST(MenuOptions, AFailedWriteIsShownAndTheMenuGoesOn) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "no tmux";
+    const testing::TempDir dir("ts_menu_options");
+    std::string text = "#$$Big\r\n";
+    for (int i = 0; i < 300; ++i) text += "line " + std::to_string(i) + "\r\n";
+    testing::write_file(dir / "HELP.TXT", text);
+    const std::string compile =
+        "cd '" + dir.path() + "' && '" TIPSMITH_PATH "' compile 2>/dev/null";
+    ASSERT_EQ(std::system(compile.c_str()), 0);
+    const std::string dat = testing::read_file(dir / "HELP.DAT");
+    TmuxOptions options;
+    options.cwd = dir.path();
+    // 16 blocks (8 or 16 KB by shell): less than either file needs.
+    TmuxSession s({"sh", "-c", "ulimit -f 16 && exec \"$0\" \"$@\"", TIPSMITH_PATH, "FRAG=OFF"},
+                  options);
+    ASSERT_TRUE(play(s, {{{}, "Quit"},
+                         {{"Down", "Down", "Enter"}, "Create HELP.DAT (Y/-)?", 23},
+                         Step::typing("y", {}, "write error on HELP.DAT (File too large)", 0),
+                         {{"Space"}, "write error on HELP.DAT", 0, Until::kGone},
+                         {{}, "Use ONLY if HELP.TXT has been altered", 23},
+                         {{"Down", "Down", "Enter"}, "Rewrite HELP.TXT from HELP.DAT (Y/-)?", 23},
+                         Step::typing("y", {}, "write error on HELP.TXT (File too large)", 0),
+                         {{"Space"}, "write error on HELP.TXT", 0, Until::kGone},
+                         {{}, "Use after EVERY use of 'Edit Colors'", 23}}));
+    EXPECT_EQ(testing::read_file(dir / "HELP.DAT"), dat);
+    EXPECT_EQ(testing::read_file(dir / "HELP.TXT"), text);
+    EXPECT_FALSE(std::filesystem::exists(dir / "help.bak"));
+    const std::string log = testing::read_file(dir / "error.log");
+    EXPECT_NE(log.find("Info : write error on HELP.DAT (File too large)"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Info : write error on HELP.TXT (File too large)"), std::string::npos)
+        << log;
     s.send_text("q");
     ASSERT_TRUE(s.wait_exit());
     EXPECT_EQ(s.exit_status(), 0);

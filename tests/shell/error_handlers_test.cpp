@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -267,6 +272,79 @@ TEST_F(ErrorHandlersTest, WithoutALogTheProgramStillEnds) {
     EXPECT_EQ(row0(), pad("Proc LDHELPMU line 2, HELP.DAT: truncated"));
     EXPECT_FALSE(FILE("ERROR.MEM"));
     EXPECT_FALSE(areas.in_use(1));
+}
+
+// error.log is never written through a link (to a file, dangling, or to
+// itself): the program still ends, the linked file is untouched, and the
+// handlers say why there is no report.
+TEST_F(ErrorHandlersTest, ALinkedLogIsRefusedNotWrittenThrough) {
+    for (const char* to : {"victim.txt", "missing.txt", "error.log"}) {
+        SCOPED_TRACE(to);
+        std::filesystem::remove("error.log");
+        std::filesystem::remove("ERROR.MEM");
+        ASSERT_TRUE(MEMOWRIT("victim.txt", "keep me"));
+        std::filesystem::create_symlink(to, "error.log");
+        EXPECT_EQ(route(failure(ErrorClass::Db, "LDHELPMU", 2, "HELP.DAT: truncated")), 1);
+        EXPECT_EQ(row0(), pad("Proc LDHELPMU line 2, HELP.DAT: truncated"));
+        EXPECT_EQ(MEMOREAD("victim.txt"), "keep me");
+        EXPECT_FALSE(std::filesystem::exists("missing.txt"));
+        EXPECT_TRUE(std::filesystem::is_symlink("error.log"));
+        EXPECT_FALSE(FILE("ERROR.MEM"));
+        EXPECT_EQ(handlers.log_failure(),
+                  "error.log is a symbolic link: the report was not written");
+    }
+}
+
+// A log that cannot take the report (here a file-size limit in a child, as
+// a full disk would) is not reported as written: the entry is taken back
+// whole and the handlers say why.
+TEST_F(ErrorHandlersTest, ALogThatCannotBeWrittenIsSaid) {
+    ASSERT_TRUE(MEMOWRIT("error.log", std::string(1000, 'x')));
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);  // as the program's start does
+        rlimit limit{1024, 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+        route(failure(ErrorClass::Db, "LDHELPMU", 2, "HELP.DAT: truncated"));
+        ::_exit(handlers.log_failure() ==
+                        "error.log: the report could not be written (File too large)"
+                    ? 0
+                    : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(MEMOREAD("error.log"), std::string(1000, 'x'));
+    EXPECT_FALSE(FILE("ERROR.MEM"));
+}
+
+// Inside a FailedWritesReturn scope a failed write is shown on row 0 until
+// a key, logged, and given back; row 0 is then as it was. Other failures,
+// and failed writes outside the scope, still end the program.
+TEST_F(ErrorHandlersTest, FailedWritesReturnInsideTheirScope) {
+    SystemError full =
+        failure(ErrorClass::Db, "MAKEHELP", 0, "write error on HELP.DAT (No space left on device)");
+    full.os_error = ENOSPC;
+    const std::string before = row0();
+    {
+        FailedWritesReturn carry_on(rt);
+        backend.keys({' '});
+        bool retry = true;
+        EXPECT_EQ(route(full, &retry), -1);
+        EXPECT_FALSE(retry);
+        EXPECT_EQ(handlers.message(),
+                  "Proc MAKEHELP line 0, write error on HELP.DAT (No space left on device)");
+        EXPECT_EQ(row0(), before);
+        const std::string log = MEMOREAD("error.log");
+        EXPECT_EQ(log.substr(0, log.find("\r\n")),
+                  "Tipsmith Database Error  03/07/24   1:05:09 pm");
+        EXPECT_NE(log.find("Info : write error on HELP.DAT (No space left on device)\r\n"),
+                  std::string::npos);
+        EXPECT_EQ(route(failure(ErrorClass::Db, "MAKEHELP", 0, "HELP.DAT: truncated")), 1);
+    }
+    EXPECT_EQ(route(full), 1);
 }
 
 TEST_F(ErrorHandlersTest, ADamagedHelpDatabaseEndsTheProgramWithAReport) {
