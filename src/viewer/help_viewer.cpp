@@ -4,6 +4,7 @@
 
 #include "help_database/heading_rule.h"
 #include "help_database/index_record.h"
+#include "platform/console/colour_spec.h"
 #include "platform/console/keys.h"
 #include "platform/tables/work_areas.h"
 #include "viewer/topic_index.h"
@@ -52,6 +53,18 @@ bool HelpViewer::is_entry(long rec) const {
     const TopicIndex& ix = rt.index;
     return rec > ix.ST_REC && rec <= static_cast<long>(ix.ST_REC) + ix.NO_TOPICS && rec >= 1 &&
            rec <= last_record();
+}
+
+std::uint8_t HelpViewer::bar_attr() const {
+    if (rt.settings.MONO) return 0x70;
+    return apply_colour_spec(ColourSet{}, INDEX_CONT).enhanced();
+}
+
+std::vector<SearchHit> HelpViewer::search(const SearchText& text) {
+    search_text_ = text;
+    hits_ = find_hits(*help_, rt.index, rt.display.HEAD_TAG, text);
+    hit_ = 0;
+    return hits_;
 }
 
 bool HelpViewer::is_heading(std::string_view t) const {

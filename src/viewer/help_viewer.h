@@ -4,11 +4,17 @@
 // being shown. The page display (SHOWHELP) and the topic menu read and
 // change these members, which are the viewer's own; their names are the
 // ones the viewer's procedures share.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "help_database/help_record.h"
 #include "runtime/runtime.h"
+#include "viewer/help_search.h"
 
 namespace tipsmith {
 
@@ -21,6 +27,14 @@ struct HelpColours {
     std::string HELP_HEAD;   // slot 5: the page title
     std::string HELP_CONT;   // slot 6: page text
     int HELP_BGND = 7;       // slot 7: attribute given to the caller's screen
+};
+
+// A view of a topic the reader can come back to with Backspace: its entry
+// record, the line on top and the See-also link selected (line, item).
+struct TopicVisit {
+    long entry = 0;
+    int top_line = 1;
+    std::optional<std::pair<int, int>> link;
 };
 
 class HelpViewer {
@@ -57,6 +71,10 @@ class HelpViewer {
     // Records read through go() and skip() so far.
     long records_read() const { return records_read_; }
 
+    // The topics seen before the one shown, the latest last; kept until
+    // help closes.
+    const std::vector<TopicVisit>& history() const { return history_; }
+
   private:
     // SHOWHELP's screen: the page window and its key loop.
     class PageDisplay;
@@ -88,6 +106,36 @@ class HelpViewer {
     long SAVE_REC = 0;
 
     long records_read_ = 0;
+
+    // How the next page display opens its topic.
+    struct Arrival {
+        int top_line = 1;
+        std::optional<std::pair<int, int>> link;  // the link to select
+        bool show_hit = false;                    // hits_[hit_] in view, marked
+        bool wrapped = false;                     // the search went round the end
+    };
+    Arrival arrival_;
+    std::vector<TopicVisit> history_;
+    std::optional<TopicVisit> left_;  // the view the last page display ended on
+
+    // The search of this run of help: its text (offered again), its hits
+    // and the one shown last.
+    SearchText search_text_;
+    std::vector<SearchHit> hits_;
+    std::size_t hit_ = 0;
+
+    // The menu bar's colour (MONO: reverse), which marks a selected link
+    // and a search hit.
+    std::uint8_t bar_attr() const;
+    std::vector<SearchHit> search(const SearchText& text);
+    // The topic menu narrowed to the topics that hold the search text, each
+    // with its hits; the topic chosen, or 0 for the whole menu again.
+    int narrowed_menu();
+    void menu_notice(std::string_view first, std::string_view second);
+    void menu_prompt();
+    // The top line that brings line `line` of a topic into view as Down
+    // would: on the last row when it is not on the first page.
+    static int top_line_for(int line) { return line <= 12 ? 1 : line - 11; }
 
     void give_back();
     int context_topic();

@@ -11,6 +11,7 @@
 #include "viewer/capture_table.h"
 #include "viewer/grab.h"
 #include "viewer/help_viewer.h"
+#include "viewer/search_line.h"
 
 namespace tipsmith {
 namespace {
@@ -81,25 +82,112 @@ int HelpViewer::topic_menu() {
     con.box(T + 2, L, B - 4, R, frames::kDividers);
     con.SETCOLOR(INDEX_HEAD);
     con.say(T + 1, L + 13, " HELP TOPICS ");
-    con.SETCOLOR(INDEX_BORD);
-    con.say(B - 3, L + 4, "Highlight your selection then");
-    con.say(B - 2, L + 7, "press <\x11\xC4\xD9>, or press");
-    con.say(B - 1, L + 5, "<Esc> to finish using Help.");
+    menu_prompt();
 
     REL_POS = (B - T - 7) / 2;
     if (CHOICE < REL_POS) REL_POS = CHOICE;
     CAN_DELETE = false;
     con.SETCOLOR(INDEX_CONT);
     int chosen = 0;
-    if (B - 5 >= T + 3) {
+    // "/" leaves the pick list for the search line; the whole menu comes
+    // back where it was when the search is left.
+    int item = CHOICE == 0 ? 1 : CHOICE;
+    int row = REL_POS;
+    while (B - 5 >= T + 3) {
         const HlpList list{CAN_DELETE, nullptr};
+        bool searching = false;
         chosen = pick_list(
             con, {T + 3, L + 1, B - 5, R - 1}, rt.index.TOPIC,
-            [&](PickMode mode, int item, int) { return HLP(rt, mode, item, list); },
-            CHOICE == 0 ? 1 : CHOICE, REL_POS);
+            [&](PickMode mode, int at, int at_row) {
+                if (mode == PickMode::kKey && con.LASTKEY() == '/') {
+                    searching = true;
+                    item = at, row = at_row;
+                    return PickAction::kAbort;
+                }
+                return HLP(rt, mode, at, list);
+            },
+            item, row);
+        if (!searching) break;
+        chosen = narrowed_menu();
+        if (chosen > 0) break;
+        con.SETCOLOR(INDEX_CONT);
     }
     con.RESTSCREEN(T, L, B + 1, R + 2, SCR_HINDEX);
     return chosen;
+}
+
+void HelpViewer::menu_prompt() {
+    Console& con = rt.con;
+    con.SETCOLOR(INDEX_BORD);
+    con.say(B - 3, L + 4, "Highlight your selection then");
+    con.say(B - 2, L + 7, "press <\x11\xC4\xD9>, or press");
+    con.say(B - 1, L + 5, "<Esc> to finish using Help.");
+}
+
+void HelpViewer::menu_notice(std::string_view first, std::string_view second) {
+    Console& con = rt.con;
+    con.SETCOLOR(INDEX_BORD);
+    con.clear_rect(B - 3, L + 1, B - 1, R - 1);
+    const auto fit = [this](std::string_view t) { return t.substr(0, R - L - 3); };
+    con.say(B - 3, L + 2, fit(first));
+    con.say(B - 2, L + 2, fit(second));
+}
+
+int HelpViewer::narrowed_menu() {
+    Console& con = rt.con;
+    const auto prompt_back = [&] {
+        con.SETCOLOR(INDEX_BORD);
+        con.clear_rect(B - 3, L + 1, B - 1, R - 1);
+        menu_prompt();
+    };
+    menu_notice("", "<Enter> search, <Esc> leave");
+    con.SETCOLOR(INDEX_BORD);
+    const auto text = read_search_line(con, {B - 3, L + 2, R - L - 3}, "Search: ", search_text_);
+    if (!text) {
+        prompt_back();
+        return 0;
+    }
+    if (search(*text).empty()) {
+        con.TONE(100, 1);
+        menu_notice("No topic holds", "'" + text->shown() + "'");
+        con.INKEY(HELP_WAIT);
+        prompt_back();
+        return 0;
+    }
+    // One row a topic: its name and its number of hits.
+    std::vector<std::string> items;
+    std::vector<std::size_t> first_hit;
+    const int width = R - L - 1;
+    for (std::size_t i = 0; i < hits_.size(); ++i) {
+        if (i > 0 && hits_[i].topic == hits_[i - 1].topic) continue;
+        std::size_t n = 1;
+        while (i + n < hits_.size() && hits_[i + n].topic == hits_[i].topic) ++n;
+        const int topic = hits_[i].topic;
+        std::string name = topic <= static_cast<int>(rt.index.TOPIC.size())
+                               ? rt.index.TOPIC[static_cast<std::size_t>(topic - 1)]
+                               : std::string();
+        const std::string count = " " + std::to_string(n);
+        name.erase(name.find_last_not_of(' ') + 1);
+        if (name.empty()) name = "Topic " + std::to_string(topic);
+        name.resize(static_cast<std::size_t>(width) - count.size(), ' ');
+        items.push_back(name + count);
+        first_hit.push_back(i);
+    }
+    menu_notice("'" + text->shown() + "'", std::to_string(items.size()) + " topic" +
+                                               (items.size() == 1 ? "" : "s") +
+                                               ", <Esc> all topics");
+    con.clear_rect(T + 3, L + 1, B - 5, R - 1);
+    con.SETCOLOR(INDEX_CONT);
+    const HlpList list{false, nullptr};
+    const int chosen = pick_list(
+        con, {T + 3, L + 1, B - 5, R - 1}, items,
+        [&](PickMode mode, int at, int) { return HLP(rt, mode, at, list); }, 1, 0);
+    prompt_back();
+    if (chosen <= 0) return 0;
+    hit_ = first_hit[static_cast<std::size_t>(chosen - 1)];
+    const SearchHit& h = hits_[hit_];
+    arrival_ = {top_line_for(h.line), std::nullopt, true, false};
+    return h.topic;
 }
 
 }  // namespace tipsmith

@@ -123,7 +123,8 @@ DecodedKey decode_utf8(std::string_view bytes, bool timed_out) {
     }
     char32_t cp = lead & (0xFF >> (n + 1));
     for (std::size_t i = 1; i < n; ++i) cp = (cp << 6) | (bytes[i] & 0x3F);
-    return decoded(cp437::from_unicode(cp, 0), n);
+    const std::uint8_t byte = cp437::from_unicode(cp, 0);
+    return decoded(byte != 0 || cp == 0 ? byte : key::kNoCp437, n);
 }
 
 // Control sequence syntax (ECMA-48): parameter bytes 0x30-0x3F, intermediate

@@ -26,6 +26,9 @@ constexpr int kCtrlPgDn = 30;
 constexpr int kCtrlPgUp = 31;
 constexpr int kHome = 1;
 constexpr int kShiftTab = 271;
+// A character typed that code page 437 has no byte for. Screens that take
+// text ignore it; the help search says that such a text matches nothing.
+constexpr int kNoCp437 = 0x10000;
 
 // F2..F10 are -1..-9; Shift-F1..F10 -10..-19; Ctrl-F1..F10 -20..-29;
 // Alt-F1..F10 -30..-39; F11, F12 -40, -41.

@@ -129,11 +129,11 @@ TEST(KeyDecoder, PlainBytesAndTextInput) {
             {"\b", key::kBackspace, 0},
             {"\x03", key::kPgDn, 0},  // Ctrl-C is a key: the break key is off
             {"ab", 'a', 1},
-            {"\xC3\xA9", 130, 0},      // é
-            {"\xE2\x96\x91", 176, 0},  // ░
-            {"\xE2\x82\xAC", 0, 0},    // € has no code page 437 byte: dropped
-            {"\xFF", 0xFF, 0},         // not UTF-8: taken as it is
-            {"\xC3x", 0, 1},           // a broken sequence is dropped, the rest stays
+            {"\xC3\xA9", 130, 0},                // é
+            {"\xE2\x96\x91", 176, 0},            // ░
+            {"\xE2\x82\xAC", key::kNoCp437, 0},  // € has no code page 437 byte
+            {"\xFF", 0xFF, 0},                   // not UTF-8: taken as it is
+            {"\xC3x", 0, 1},                     // a broken sequence is dropped, the rest stays
         },
         false);
 }
