@@ -9,11 +9,22 @@
 //                          (xterm-256color, on a pty: the scroll, the new
 //                          line and the scroll bar), and for drawing one
 //                          such line alone into an unchanged screen
+//   SearchOnlyHitInLastTopic
+//                          a search of every topic whose only hit is in the
+//                          last of the 999 (find_hits), against reading
+//                          HELP.DAT whole in the same run ("x read whole")
+//   SearchJumpTerminal, LinkFollowTerminal, BackTerminal
+//                          bytes the terminal backend writes for the hit
+//                          shown after Enter on the search line, for Enter
+//                          on a See-also link and for Backspace, against the
+//                          bytes of presenting the cells that changed alone
+//                          ("changed alone"; "cells" counts them)
 //
 //   build/bin/viewer_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -27,6 +38,7 @@
 #include "read_whole.h"
 #include "support/scripted_run.h"
 #include "viewer/help_entry.h"
+#include "viewer/help_search.h"
 #include "viewer/help_viewer.h"
 #include "viewer/topic_index.h"
 
@@ -48,7 +60,10 @@ std::string cells(const std::string& text, std::uint8_t attr = 126) {
 }
 
 // A help database in the compiled layout: `lines[k]` body lines for topic k.
-void write_help_dat(const std::string& path, const std::vector<int>& lines) {
+// With `last_line`, the last line of the last topic is that, and every
+// topic's first line is a See-also line naming the next topic.
+void write_help_dat(const std::string& path, const std::vector<int>& lines,
+                    const std::string& last_line = "") {
     const int n = static_cast<int>(lines.size());
     const long st_rec = (n + 2) / 19 + 1;
     std::vector<long> heading;
@@ -69,9 +84,14 @@ void write_help_dat(const std::string& path, const std::vector<int>& lines) {
         std::string h = "#$$Topic number " + std::to_string(k + 1);
         h.resize(38, ' ');
         texts.push_back(cells(h + "KEY" + std::to_string(k + 1) + ";"));
-        for (int l = 1; l <= lines[k]; ++l)
-            texts.push_back(cells("  Line " + std::to_string(l) + " of topic " +
-                                  std::to_string(k + 1) + ", with some words to fill it out."));
+        for (int l = 1; l <= lines[k]; ++l) {
+            std::string line = "  Line " + std::to_string(l) + " of topic " +
+                               std::to_string(k + 1) + ", with some words to fill it out.";
+            if (!last_line.empty() && l == 1)
+                line = "  See also: Topic number " + std::to_string(k % n + 2);
+            if (!last_line.empty() && k + 1 == n && l == lines[k]) line = last_line;
+            texts.push_back(cells(line));
+        }
     }
     WorkAreas wa;
     wa.create(path, {{"TEXT", 'C', 144, 0}, {"PRINTCODES", 'C', 6, 0}});
@@ -88,9 +108,12 @@ struct Fixture {
         dir = ::mkdtemp(tmpl.data());
         fs::create_directory(dir + "/big");
         fs::create_directory(dir + "/long");
+        fs::create_directory(dir + "/search");
         // 999 topics of 7 lines: 9,044 records, 1.37 MB.
         write_help_dat(dir + "/big/HELP.DAT", std::vector<int>(999, 7));
         write_help_dat(dir + "/long/HELP.DAT", {3000, 5});
+        write_help_dat(dir + "/search/HELP.DAT", std::vector<int>(999, 7),
+                       "  The only zanzibar in the help.");
     }
     ~Fixture() {
         std::error_code ec;
@@ -193,6 +216,108 @@ void ScrollStepTerminal(benchmark::State& state) {
     state.counters["line alone"] = static_cast<double>(line);
 }
 BENCHMARK(ScrollStepTerminal)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void SearchOnlyHitInLastTopic(benchmark::State& state) {
+    const std::string dir = fixture().dir + "/search/";
+    testing::ScriptedRun scripted;
+    auto& rt = scripted.rt;
+    rt.settings.HPATH = dir;
+    LDHELPMU(rt, false);
+    WorkAreas help;
+    help.USE(dir + "HELP.DAT", "HELP", OpenMode::ReadOnly);
+    const SearchText text{"zanzibar"};
+    auto search = [&] { return find_hits(help.current(), rt.index, rt.display.HEAD_TAG, text); };
+    const std::vector<SearchHit> found = search();
+    if (found.size() != 1 || found[0].topic != 999) {
+        state.SkipWithError("the hit in the last topic was not found");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(search());
+
+    // The ratio, both timed here the same number of times, one after the
+    // other, so that they meet the same state of the caches.
+    std::vector<char> buf(fs::file_size(dir + "HELP.DAT"));
+    auto mean_us = [](auto&& f) {
+        constexpr int kRuns = 500;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kRuns; ++i) f();
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                   .count() /
+               kRuns;
+    };
+    const double whole = mean_us([&] { read_whole(dir + "HELP.DAT", buf); });
+    const double searching = mean_us([&] { benchmark::DoNotOptimize(search()); });
+    state.counters["read whole us"] = whole;
+    state.counters["x read whole"] = searching / whole;
+}
+BENCHMARK(SearchOnlyHitInLastTopic)->Unit(benchmark::kMicrosecond);
+
+// Help on a pty over the 999-topic database with links, on topic 1, after
+// `before` has been typed (each settled): the bytes written for `action`,
+// and for presenting the cells it changed alone, from the screen before it
+// to the screen after it.
+void terminal_step(benchmark::State& state, const std::vector<std::string>& before,
+                   const char* action) {
+    CountingPty pty;
+    std::string error;
+    auto terminal = TerminalBackend::open(pty.terminal_options("xterm-256color"), &error);
+    if (!terminal) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Console con(*terminal);
+    WorkAreas areas;
+    Runtime rt(con, areas);
+    rt.settings.HPATH = fixture().dir + "/search/";
+    rt.settings.EXPLODE = false;
+    LDHELPMU(rt, false);
+    long long bytes = 0, alone = 0;
+    int cells = 0, steps = 0;
+    for (auto _ : state) {
+        rt.HLP_VAR = "KEY1;";
+        std::thread viewer([&] { HELP(rt, "ORDERS"); });
+        pty.settled();
+        for (const std::string& k : before) {
+            pty.type(k.c_str());
+            pty.settled();
+        }
+        const Screen was = con.screen();
+        long long from = pty.settled();
+        pty.type(action);
+        bytes += pty.settled() - from;
+        const Screen now = con.screen();
+        pty.type("\033");
+        viewer.join();
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kCols; ++c) cells += !(was.at(r, c) == now.at(r, c));
+        con.screen() = was;
+        con.present();
+        from = pty.settled();
+        con.screen() = now;
+        con.present();
+        alone += pty.settled() - from;
+        ++steps;
+    }
+    state.counters["bytes"] = static_cast<double>(bytes) / steps;
+    state.counters["changed alone"] = static_cast<double>(alone) / steps;
+    state.counters["cells"] = static_cast<double>(cells) / steps;
+    state.counters["x changed alone"] = static_cast<double>(bytes) / static_cast<double>(alone);
+}
+
+void SearchJumpTerminal(benchmark::State& state) {
+    terminal_step(state, {"/", "zanzibar"}, "\r");
+}
+BENCHMARK(SearchJumpTerminal)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void LinkFollowTerminal(benchmark::State& state) {
+    terminal_step(state, {"\t"}, "\r");
+}
+BENCHMARK(LinkFollowTerminal)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BackTerminal(benchmark::State& state) {
+    terminal_step(state, {"\t", "\r"}, "\x7f");
+}
+BENCHMARK(BackTerminal)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
