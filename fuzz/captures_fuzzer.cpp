@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (!list.empty()) {
             run.backend.keys({'Y'});
-            delete_capture(rt, t, shown.front().SUBJECT);
+            delete_capture(rt, t, list.front().recno, shown.front().SUBJECT);
         }
     } catch (const SystemError&) {
         // reported
