@@ -1,7 +1,9 @@
 #include "app/batch.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <sstream>
@@ -216,9 +218,10 @@ TEST(BatchRewrite, CompileRewriteCompileGivesTheSameDatabase) {
 // The installed program: no terminal, status and streams as a pipeline sees them.
 class Program : public ::testing::Test {
   protected:
-    // `limits`: shell words run first, such as "ulimit -f 16 &&".
-    int run(const std::string& args, std::string* err = nullptr, const std::string& limits = {}) {
-        std::string cmd = "cd '" + d.dir + "' && " + limits + " env -u TERM '" TIPSMITH_BIN "' " +
+    // `prefix`: shell words before the program, such as "ulimit -f 16 &&"
+    // or a command that runs it as another user.
+    int run(const std::string& args, std::string* err = nullptr, const std::string& prefix = {}) {
+        std::string cmd = "cd '" + d.dir + "' && " + prefix + " env -u TERM '" TIPSMITH_BIN "' " +
                           args + " </dev/null >out.txt 2>err.txt";
         int status = std::system(cmd.c_str());
         if (err != nullptr) *err = d.read("err.txt");
@@ -259,6 +262,44 @@ TEST_F(Program, AFileSizeLimitFailsTheVerbWithItsReason) {
         EXPECT_EQ(d.read("HELP.TXT"), big) << verb;
         EXPECT_FALSE(d.exists("help.bak")) << verb;
     }
+}
+
+// Another user of a shared folder replaces the files (it may: the folder
+// is writable) but cannot give them their owners: the run succeeds and
+// says, file by file, what was not kept. The backup is the old text's own
+// file, whose owner is not lost.
+TEST_F(Program, ReplacedFilesWhoseOwnersCannotBeKeptAreNamed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    ASSERT_EQ(::chmod(d.dir.c_str(), 0777), 0);
+    d.write("HELP.TXT", "#$$One\r\nbody\r\n");
+    ASSERT_EQ(run("compile"), 0);
+    for (const char* name : {"HELP.TXT", "HELP.DAT", "palette.hlp"}) {
+        ASSERT_EQ(::chown(d.path(name).c_str(), 4321, 8765), 0) << name;
+        ASSERT_EQ(::chmod(d.path(name).c_str(), 0666), 0) << name;
+    }
+    const std::string as_other = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    struct Case {
+        const char* verb;
+        const char* warning;
+    } cases[] = {
+        {"compile",
+         "tipsmith: warning: HELP.DAT: owner 4321 and group 8765 not kept "
+         "(Operation not permitted)\n"},
+        {"rewrite",
+         "tipsmith: warning: HELP.TXT: owner 4321 and group 8765 not kept "
+         "(Operation not permitted)\n"},
+    };
+    for (const Case& c : cases) {
+        std::string err;
+        EXPECT_EQ(run(c.verb, &err, as_other), 0) << c.verb << ": " << err;
+        EXPECT_EQ(err, c.warning) << c.verb;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(d.path("help.bak").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    ASSERT_EQ(::stat(d.path("HELP.TXT").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
 }
 
 TEST_F(Program, HelpAndVersionExitZero) {
