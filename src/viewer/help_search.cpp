@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <map>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "help_database/heading_rule.h"
@@ -51,91 +50,89 @@ struct Fd {
     }
 };
 
-// Bytes [from, from + size) of the file; fewer when it is shorter or
-// cannot be read.
-std::string read_span(const std::string& path, long from, std::size_t size) {
-    std::string out(size, '\0');
-    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+// Reads up to `size` bytes at `from` into `out`; the bytes read.
+std::size_t read_at(int fd, char* out, std::size_t size, long from) {
     std::size_t got = 0;
-    while (f.fd >= 0 && got < size) {
-        const ssize_t n =
-            ::pread(f.fd, out.data() + got, size - got, from + static_cast<long>(got));
+    while (got < size) {
+        const ssize_t n = ::pread(fd, out + got, size - got, from + static_cast<long>(got));
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
-    out.resize(got);
-    return out;
+    return got;
 }
 
-// The records of the help database read at once: record r (from 1) is
-// bytes [(r - 1) * length, r * length).
-struct Records {
-    std::string bytes;
-    std::size_t length = 0;
-    std::size_t text_offset = 0;
-    std::size_t text_length = 0;
+// The file is read in runs of whole records into one buffer that stays in
+// the processor's cache, rather than whole.
+constexpr std::size_t kChunkBytes = 64 * 1024;
 
-    long count() const { return length == 0 ? 0 : static_cast<long>(bytes.size() / length); }
-    std::string_view text(long r) const {
-        return std::string_view(bytes).substr((r - 1) * length + text_offset, text_length);
-    }
+// What a candidate for a hit is: a byte equal to `first` or `first_alt`
+// and, `gap` bytes further on, one equal to `last` or `last_alt`.
+struct PairProbe {
+    unsigned char first, first_alt, last, last_alt;
+    std::size_t gap;
 };
 
-// Calls `found(offset)` for every offset of `bytes` from `from` at which a
-// byte equal to `first` or `first_alt` stands and, `gap` bytes further on,
-// a byte equal to `last` or `last_alt`. Sixteen offsets at a time where the
-// processor allows, since this runs over the whole file.
-template <class Found>
-void scan_pairs(std::string_view bytes, std::size_t from, unsigned char first,
-                unsigned char first_alt, unsigned char last, unsigned char last_alt,
-                std::size_t gap, Found&& found) {
-    if (bytes.size() < gap + 1) return;
-    const std::size_t end = bytes.size() - gap;  // offsets below end
+#if defined(__x86_64__)
+// Thirty-two offsets at a time, on processors that have AVX2; advances `i`
+// over the offsets it has looked at.
+__attribute__((target("avx2"))) void avx2_candidates(const unsigned char* p, std::size_t end,
+                                                     const PairProbe& q,
+                                                     std::vector<std::uint32_t>& out,
+                                                     std::size_t& i) {
+    const __m256i f1 = _mm256_set1_epi8(static_cast<char>(q.first));
+    const __m256i f2 = _mm256_set1_epi8(static_cast<char>(q.first_alt));
+    const __m256i l1 = _mm256_set1_epi8(static_cast<char>(q.last));
+    const __m256i l2 = _mm256_set1_epi8(static_cast<char>(q.last_alt));
+    for (; i + 32 <= end; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + q.gap));
+        const __m256i m =
+            _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(a, f1), _mm256_cmpeq_epi8(a, f2)),
+                             _mm256_or_si256(_mm256_cmpeq_epi8(b, l1), _mm256_cmpeq_epi8(b, l2)));
+        auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(m));
+        while (mask != 0) {
+            out.push_back(static_cast<std::uint32_t>(i) + __builtin_ctz(mask));
+            mask &= mask - 1;
+        }
+    }
+}
+#endif
+
+// The candidates among the offsets of `bytes`, appended to `out` in order.
+// This runs over the whole file, so it looks at many offsets at a time
+// where the processor allows.
+void pair_candidates(std::string_view bytes, const PairProbe& q, std::vector<std::uint32_t>& out) {
+    if (bytes.size() < q.gap + 1) return;
+    const std::size_t end = bytes.size() - q.gap;  // offsets below end
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t i = from;
+    std::size_t i = 0;
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) avx2_candidates(p, end, q, out, i);
+#endif
 #if defined(__SSE2__)
-    const __m128i f1 = _mm_set1_epi8(static_cast<char>(first));
-    const __m128i f2 = _mm_set1_epi8(static_cast<char>(first_alt));
-    const __m128i l1 = _mm_set1_epi8(static_cast<char>(last));
-    const __m128i l2 = _mm_set1_epi8(static_cast<char>(last_alt));
+    const __m128i f1 = _mm_set1_epi8(static_cast<char>(q.first));
+    const __m128i f2 = _mm_set1_epi8(static_cast<char>(q.first_alt));
+    const __m128i l1 = _mm_set1_epi8(static_cast<char>(q.last));
+    const __m128i l2 = _mm_set1_epi8(static_cast<char>(q.last_alt));
     for (; i + 16 <= end; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + gap));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + q.gap));
         const __m128i m = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(a, f1), _mm_cmpeq_epi8(a, f2)),
                                         _mm_or_si128(_mm_cmpeq_epi8(b, l1), _mm_cmpeq_epi8(b, l2)));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(m));
+        auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(m));
         while (mask != 0) {
-            found(i + static_cast<std::size_t>(__builtin_ctz(mask)));
+            out.push_back(static_cast<std::uint32_t>(i) + __builtin_ctz(mask));
             mask &= mask - 1;
         }
     }
 #endif
     for (; i < end; ++i) {
-        const unsigned char a = p[i], b = p[i + gap];
-        if ((a == first || a == first_alt) && (b == last || b == last_alt)) found(i);
+        const unsigned char a = p[i], b = p[i + q.gap];
+        if ((a == q.first || a == q.first_alt) && (b == q.last || b == q.last_alt))
+            out.push_back(static_cast<std::uint32_t>(i));
     }
 }
-
-// Where each topic's lines end: the first heading (or the end of the file)
-// after its heading line, found for the topics that have hits only.
-class TopicEnds {
-  public:
-    TopicEnds(const Records& r, std::string_view HEAD_TAG) : r_(r), tag_(HEAD_TAG) {}
-    long after(long heading) {
-        auto [it, fresh] = ends_.try_emplace(heading, 0);
-        if (fresh) {
-            long rec = heading + 1;
-            while (rec <= r_.count() && !is_heading(r_.text(rec), tag_)) ++rec;
-            it->second = rec;
-        }
-        return it->second;
-    }
-
-  private:
-    const Records& r_;
-    std::string_view tag_;
-    std::map<long, long> ends_;
-};
 
 }  // namespace
 
@@ -164,66 +161,97 @@ std::vector<SearchHit> find_hits(const Table& help, const TopicIndex& index,
     if (m == 0 || m > kLineCells || text.has_no_form()) return hits;
 
     const HelpFields fields(help);
-    Records r;
+    std::size_t length = 0;  // of a record
     for (const RecordField& f : help.fields())
-        r.length = std::max(r.length, static_cast<std::size_t>(f.offset + f.len));
-    r.text_offset = static_cast<std::size_t>(fields.text_offset());
-    r.text_length = static_cast<std::size_t>(fields.text_length());
-    if (!fields.has_text() || r.text_length < 2 * m) return hits;
-    r.bytes = read_span(help.path(), help.HEADER(), r.length * help.LASTREC());
-    r.bytes.resize(r.bytes.size() - r.bytes.size() % r.length);
+        length = std::max(length, static_cast<std::size_t>(f.offset + f.len));
+    const auto text_offset = static_cast<std::size_t>(fields.text_offset());
+    const auto text_length = static_cast<std::size_t>(fields.text_length());
+    if (!fields.has_text() || text_length < 2 * m) return hits;
+    const long count = help.LASTREC();
+    const Fd file{::open(help.path().c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) return hits;
+    auto record_at = [&](long rec) {
+        return help.HEADER() + (rec - 1) * static_cast<long>(length);
+    };
 
-    // The topics by heading record; a record belongs to the topic with the
-    // nearest heading before it, when no other heading stands between.
+    // The topics by heading record, from their entries; a line belongs to
+    // the topic with the nearest heading before it, when no other heading
+    // stands between.
     std::vector<std::pair<long, int>> headings;  // heading record, topic
-    for (int n = 1; n <= index.NO_TOPICS; ++n) {
-        const long rec = static_cast<long>(index.ST_REC) + n;
-        if (rec < 1 || rec > r.count()) break;
-        const long heading = read_topic_entry(r.text(rec)).heading;
-        if (heading >= 1 && heading <= r.count()) headings.emplace_back(heading, n);
+    {
+        const long first = std::max(1L, static_cast<long>(index.ST_REC) + 1);
+        const long last = std::min(count, static_cast<long>(index.ST_REC) + index.NO_TOPICS);
+        std::string entries(static_cast<std::size_t>(std::max(0L, last - first + 1)) * length, ' ');
+        entries.resize(read_at(file.fd, entries.data(), entries.size(), record_at(first)));
+        for (std::size_t at = 0; at + length <= entries.size(); at += length) {
+            const std::string_view entry(entries.data() + at + text_offset, text_length);
+            const long heading = read_topic_entry(entry).heading;
+            const int topic = static_cast<int>(first - index.ST_REC + at / length);
+            if (heading >= 1 && heading <= count) headings.emplace_back(heading, topic);
+        }
     }
     std::stable_sort(headings.begin(), headings.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     if (headings.empty()) return hits;
-    TopicEnds ends(r, HEAD_TAG);
 
     std::string folded(m, '\0');
     for (std::size_t k = 0; k < m; ++k)
         folded[k] = static_cast<char>(kFold[static_cast<unsigned char>(needle[k])]);
     const auto first = static_cast<unsigned char>(folded.front());
     const auto last = static_cast<unsigned char>(folded.back());
-    const std::size_t from = static_cast<std::size_t>(headings.front().first - 1) * r.length;
-    const auto* data = reinterpret_cast<const unsigned char*>(r.bytes.data());
 
-    scan_pairs(r.bytes, from, first, other_case(first), last, other_case(last), 2 * (m - 1),
-               [&](std::size_t at) {
-                   const long rec = static_cast<long>(at / r.length) + 1;
-                   const std::size_t in_record = at % r.length;
-                   if (in_record < r.text_offset || (in_record - r.text_offset) % 2 != 0) return;
-                   const auto column = static_cast<int>((in_record - r.text_offset) / 2);
-                   if (column + m > static_cast<std::size_t>(kLineCells) ||
-                       in_record + 2 * m > r.text_offset + r.text_length)
-                       return;
-                   for (std::size_t k = 1; k + 1 < m; ++k)
-                       if (kFold[data[at + 2 * k]] != static_cast<unsigned char>(folded[k])) return;
-                   auto it = std::upper_bound(
-                       headings.begin(), headings.end(), rec,
-                       [](long v, const std::pair<long, int>& h) { return v < h.first; });
-                   if (it == headings.begin()) return;
-                   const long heading = std::prev(it)->first;
-                   // Every topic that has this heading (a damaged index may
-                   // repeat one) holds the hit.
-                   auto same = std::lower_bound(
-                       headings.begin(), headings.end(), heading,
-                       [](const std::pair<long, int>& h, long v) { return h.first < v; });
-                   const int line = static_cast<int>(rec - heading);
-                   if (line == 0) {
-                       if (column < kNameFirst || column + static_cast<int>(m) > kNameEnd) return;
-                   } else if (rec >= ends.after(heading)) {
-                       return;
-                   }
-                   for (; same != it; ++same) hits.push_back({same->second, line, column});
-               });
+    const std::size_t chunk_records = std::max<std::size_t>(1, kChunkBytes / length);
+    std::string chunk(chunk_records * length, '\0');
+    std::vector<long> tagged;  // records that begin with the heading tag, read so far
+    const PairProbe probe{first, other_case(first), last, other_case(last), 2 * (m - 1)};
+    std::vector<std::uint32_t> candidates;
+    // The candidate at byte `at` of the records read from record `from`:
+    // a hit when the whole text stands there, in a line of a topic.
+    auto take = [&](long from, const unsigned char* data, std::size_t at) {
+        const long rec = from + static_cast<long>(at / length);
+        const std::size_t in_record = at % length;
+        if (in_record < text_offset || (in_record - text_offset) % 2 != 0) return;
+        const auto column = static_cast<int>((in_record - text_offset) / 2);
+        if (column + m > static_cast<std::size_t>(kLineCells) ||
+            in_record + 2 * m > text_offset + text_length)
+            return;
+        for (std::size_t k = 1; k + 1 < m; ++k)
+            if (kFold[data[at + 2 * k]] != static_cast<unsigned char>(folded[k])) return;
+        const auto it =
+            std::upper_bound(headings.begin(), headings.end(), rec,
+                             [](long v, const std::pair<long, int>& h) { return v < h.first; });
+        if (it == headings.begin()) return;
+        const long heading = std::prev(it)->first;
+        const int line = static_cast<int>(rec - heading);
+        if (line == 0) {
+            if (column < kNameFirst || column + static_cast<int>(m) > kNameEnd) return;
+        } else {
+            const auto tag = std::upper_bound(tagged.begin(), tagged.end(), heading);
+            if (tag != tagged.end() && *tag <= rec) return;
+        }
+        // Every topic that has this heading (a damaged index
+        // may repeat one) holds the hit.
+        auto same =
+            std::lower_bound(headings.begin(), headings.end(), heading,
+                             [](const std::pair<long, int>& h, long v) { return h.first < v; });
+        for (; same != it; ++same) hits.push_back({same->second, line, column});
+    };
+    for (long from = headings.front().first; from <= count;) {
+        const std::size_t want =
+            std::min<std::size_t>(chunk_records, static_cast<std::size_t>(count - from + 1));
+        const std::size_t got =
+            read_at(file.fd, chunk.data(), want * length, record_at(from)) / length;
+        if (got == 0) break;
+        const std::string_view bytes(chunk.data(), got * length);
+        for (std::size_t k = 0; k < got; ++k)
+            if (is_heading(bytes.substr(k * length + text_offset, text_length), HEAD_TAG))
+                tagged.push_back(from + static_cast<long>(k));
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+        candidates.clear();
+        pair_candidates(bytes, probe, candidates);
+        for (const std::size_t at : candidates) take(from, data, at);
+        from += static_cast<long>(got);
+    }
     std::sort(hits.begin(), hits.end());
     return hits;
 }
