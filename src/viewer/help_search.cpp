@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -181,11 +182,12 @@ std::vector<SearchHit> find_hits(const Table& help, const TopicIndex& index,
     {
         const long first = std::max(1L, static_cast<long>(index.ST_REC) + 1);
         const long last = std::min(count, static_cast<long>(index.ST_REC) + index.NO_TOPICS);
-        std::string entries(static_cast<std::size_t>(std::max(0L, last - first + 1)) * length, ' ');
-        entries.resize(read_at(file.fd, entries.data(), entries.size(), record_at(first)));
-        for (std::size_t at = 0; at + length <= entries.size(); at += length) {
-            const std::string_view entry(entries.data() + at + text_offset, text_length);
-            const long heading = read_topic_entry(entry).heading;
+        const std::size_t size = static_cast<std::size_t>(std::max(0L, last - first + 1)) * length;
+        const auto entries = std::make_unique_for_overwrite<char[]>(size);
+        const std::size_t got = read_at(file.fd, entries.get(), size, record_at(first));
+        for (std::size_t at = 0; at + length <= got; at += length) {
+            const std::string_view entry(entries.get() + at + text_offset, text_length);
+            const long heading = index_number(entry, 36, 4);
             const int topic = static_cast<int>(first - index.ST_REC + at / length);
             if (heading >= 1 && heading <= count) headings.emplace_back(heading, topic);
         }
@@ -201,7 +203,7 @@ std::vector<SearchHit> find_hits(const Table& help, const TopicIndex& index,
     const auto last = static_cast<unsigned char>(folded.back());
 
     const std::size_t chunk_records = std::max<std::size_t>(1, kChunkBytes / length);
-    std::string chunk(chunk_records * length, '\0');
+    const auto chunk = std::make_unique_for_overwrite<char[]>(chunk_records * length);
     std::vector<long> tagged;  // records that begin with the heading tag, read so far
     const PairProbe probe{first, other_case(first), last, other_case(last), 2 * (m - 1)};
     std::vector<std::uint32_t> candidates;
@@ -240,11 +242,13 @@ std::vector<SearchHit> find_hits(const Table& help, const TopicIndex& index,
         const std::size_t want =
             std::min<std::size_t>(chunk_records, static_cast<std::size_t>(count - from + 1));
         const std::size_t got =
-            read_at(file.fd, chunk.data(), want * length, record_at(from)) / length;
+            read_at(file.fd, chunk.get(), want * length, record_at(from)) / length;
         if (got == 0) break;
-        const std::string_view bytes(chunk.data(), got * length);
+        const std::string_view bytes(chunk.get(), got * length);
         for (std::size_t k = 0; k < got; ++k)
-            if (is_heading(bytes.substr(k * length + text_offset, text_length), HEAD_TAG))
+            // Every heading tag begins with "#": most records end there.
+            if (bytes[k * length + text_offset] == '#' &&
+                is_heading(bytes.substr(k * length + text_offset, text_length), HEAD_TAG))
                 tagged.push_back(from + static_cast<long>(k));
         const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
         candidates.clear();
