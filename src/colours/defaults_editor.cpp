@@ -72,6 +72,8 @@ constexpr ColourPair kGridPrompt{"GR+/B", "W+/N"};  // the grid part's prompt
 constexpr ColourPair kPointer{"GR+*/B", "W/N"};     // "Options" pointing at the panel
 constexpr ColourPair kDialog{"GR+/R", "W/N"};
 constexpr ColourPair kError{"R+/BG", "W/N"};
+// The frame around the current option: flashing, steady on a monochrome display.
+constexpr ColourPair kOptionFrame{kFrameFlashing, "W/N"};
 
 // What the status line says when palette.hlp could not be written.
 constexpr std::string_view kNotSaved = "palette.hlp could not be written: nothing was saved";
@@ -197,7 +199,7 @@ void DefaultsEditor::run() {
     ProcScope proc(rt_, "SETDEFS");
     draw_entry_screen();
     for (;;) {
-        draw_option_frame(kFrameFlashing);
+        draw_option_frame(kOptionFrame.pick(rt_));
         const int key = rt_.con.INKEY(0);
         leaving_ = keep_panel_ = false;
         keys_.act(Mode::kOptions, key);
@@ -292,12 +294,16 @@ void DefaultsEditor::save_dialog() {
     con.clear_rect(11, 20, 16, 59);
     con.say(12, 32, "D E F A U L T S");
     con.say(14, 33, "W R I T T E N");
-    con.INKEY(1);
+    // Esc, which would have ended the pause, leaves the editor as well.
+    const int key = con.INKEY(1);
     close_dialog_box();
     if (saved) {
+        // What was saved is what leaving without saving comes back to.
+        for (int slot = 0; slot < 7; ++slot) KP_HLP_AT[slot] = rt_.display.HELP_ATTR[slot];
         UPDATED = false;
-        return;
     }
+    if (key == key::kEsc) leaving_ = true;
+    if (saved) return;
     // Nothing reached the file: the changes stay unsaved, and the status
     // line says so until a key is pressed.
     const std::string row = con.SAVESCREEN(23, 0, 23, kCols - 1);

@@ -68,6 +68,10 @@ std::string PUTBACKPAN(Console& con, SelectionFrame& frame);
 void place_selection_frame(Console& con, SelectionFrame& frame, int attribute,
                            std::string_view colour);
 
+// The frame and the cells it puts back stop at the grid's last row (9) and
+// column (63): at the bottom row or the rightmost column it is drawn open on
+// that side, while L_PAN keeps all 3 x 5 cells.
+
 // Draws the frame again where it stands, in `colour` (kFrameFlashing or
 // kFrameSteady), then sets the console's default colours. L_PAN is kept.
 void draw_selection_frame(Console& con, const SelectionFrame& frame, std::string_view colour);

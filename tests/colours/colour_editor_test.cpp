@@ -32,8 +32,8 @@ std::string line25(int n) {
 TEST_F(EditorTest, EntryScreenShowsTheWindowFromTheFirstHelpLine) {
     edit(help_text({24}), {});
     const std::vector<std::string> picture = {
-        // The selection frame on 126 reaches row 10.
-        "Activity: Scrolling            Press <Esc> to exit when └───┘hed └────────────┘ ",
+        // The selection frame on 126 stops at the grid's last row (9).
+        "Activity: Scrolling            Press <Esc> to exit when finished └────────────┘ ",
         "┌────────────────────────────────────────────────────────────────────────┐      ",
         "►" + line25(1) + "◄Action",
         "│" + line25(2) + "│ Line ",
@@ -52,6 +52,7 @@ TEST_F(EditorTest, EntryScreenShowsTheWindowFromTheFirstHelpLine) {
     EXPECT_EQ(at(3, 65, 14), "│Color Editor│");
     EXPECT_EQ(at(4, 65, 14), "│────────────│");
     EXPECT_EQ(at(1, 65, 14), "┌────────────┐");
+    EXPECT_EQ(at(9, 56, 5), "│126│");
 
     struct Cell {
         const char* what;

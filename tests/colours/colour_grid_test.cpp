@@ -113,7 +113,8 @@ TEST_F(Grid, FramePlacingsFollowTheAttribute) {
     DEFAULTCOL(rt, frame);
     EXPECT_EQ(frame.view().RROW, 8);
     EXPECT_EQ(frame.view().RCOL, 56);
-    EXPECT_EQ(con.screen().at(10, 60).ch, 0xD9);   // reaches below the grid
+    EXPECT_EQ(con.screen().at(9, 60).ch, 0xB3);    // open at the grid's last row
+    EXPECT_EQ(con.screen().at(10, 60).ch, ' ');    // nothing below it
     EXPECT_EQ(con.screen().at(8, 56).attr, 0x8F);  // flashing
     EXPECT_EQ(con.colours().standard(), 0x07);
 

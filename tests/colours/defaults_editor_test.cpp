@@ -215,6 +215,35 @@ TEST_F(Defaults, SaveAnsweredNoKeepsTheChangeUnsavedAndYesWritesThePalette) {
     EXPECT_EQ(backend.tones, (std::vector<ToneRecord>{{200, 1}, {300, 2}, {200, 1}, {300, 2}}));
 }
 
+// A save is what leaving without saving comes back to: the slot saved stays,
+// only the change after the save is undone, and the next save writes the
+// saved colour again.
+TEST_F(Defaults, LeavingWithoutSavingAfterASaveKeepsWhatWasSaved) {
+    run({kF3, key::kUp, kF2, key::kCtrlF2, 'y', kNoKey,  // Borders := 110, saved
+         key::kDown, kF3, key::kLeft, kF2,               // Index Title := 109
+         key::kEsc, 'y'});                               // exit without saving
+    std::array<int, 7> saved = kBuiltin;
+    saved[0] = 110;
+    EXPECT_EQ(slots(), saved);
+
+    run({key::kDown, kF3, key::kRight, kF2, key::kCtrlF2, 'y', kNoKey, key::kEsc});
+    EXPECT_EQ(testing::read_file("palette.hlp"), bytes({110, 127, 127, 111, 63, 126, 7, 26}));
+}
+
+// Esc, which ends the "D E F A U L T S / W R I T T E N" pause, leaves the
+// editor too; after a failed save it asks first, as the change is unsaved.
+TEST_F(Defaults, EscDuringTheWrittenPauseLeavesTheEditor) {
+    run({kF3, key::kUp, kF2, key::kCtrlF2, 'y', key::kEsc});
+    EXPECT_EQ(testing::read_file("palette.hlp"), bytes({110, 94, 127, 111, 63, 126, 7, 26}));
+
+    std::filesystem::remove("palette.hlp");
+    std::filesystem::create_directory("palette.hlp");
+    backend.frames.clear();
+    run({kF3, key::kUp, key::kUp, kF2, key::kCtrlF2, 'y', key::kEsc, ' ', 'y'});  // := 94
+    EXPECT_EQ(backend.frames.back().text(13, 30, 19), "EXIT WITHOUT SAVING");
+    EXPECT_EQ(slots(), (std::array<int, 7>{110, 94, 127, 111, 63, 126, 7}));
+}
+
 TEST_F(Defaults, BlackOnBlackIsRefusedAndEscInTheGridLeaves) {
     run({kF3, key::kDown, key::kRight, key::kRight, kF2, kNoKey,  // on 0: refused
          key::kUp, kF2,                                           // Borders := 112
@@ -277,6 +306,19 @@ TEST_F(Defaults, InEachPartOnlyTheKeysOfItsTableAct) {
         backend.frames.clear();
     }
     EXPECT_TRUE(backend.tones.empty());
+}
+
+// On a monochrome display the frame around the current option is W/N, not
+// flashing.
+TEST_F(Defaults, UnderMonoTheOptionFrameIsSteady) {
+    rt.settings.MONO = true;
+    run({key::kDown, key::kEsc});
+    for (std::size_t k = 0; k < 2; ++k) {
+        const int top = k == 0 ? 0 : 2;
+        EXPECT_EQ(at_key(k).text(top, 64, 1), "┌") << k;
+        EXPECT_EQ(attr(at_key(k), top, 64), 0x07) << k;
+        EXPECT_EQ(attr(at_key(k), top + 2, 79), 0x07) << k;
+    }
 }
 
 }  // namespace

@@ -37,24 +37,31 @@ struct Frame : ::testing::Test, testing::ScriptedRun {
     }
 
     // The screen is the pattern everywhere but under a frame at (row, col),
-    // which is drawn in `attr`.
+    // which is drawn in `attr` and cut at the grid's last row (9) and column
+    // (63).
     void expect_frame_at(int row, int col, std::uint8_t attr) {
-        const std::string corners = "\xDA\xBF\xC0\xD9";
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kCols; ++c) {
+                const bool in_grid = r <= 9 && c <= 63;
+                const bool top = r == row, bottom = r == row + 2;
+                const bool left = c == col, right = c == col + 4;
                 const bool edge = r >= row && r <= row + 2 && c >= col && c <= col + 4 &&
-                                  (r != row + 1 || c == col || c == col + 4);
+                                  (top || bottom || left || right);
                 const Cell& got = con.screen().at(r, c);
-                if (!edge) {
+                if (!edge || !in_grid) {
                     ASSERT_EQ(got, pattern.at(r, c)) << "row " << r << " col " << c;
                     continue;
                 }
+                const std::uint8_t ch = top      ? (left    ? 0xDA
+                                                    : right ? 0xBF
+                                                            : 0xC4)
+                                        : bottom ? (left    ? 0xC0
+                                                    : right ? 0xD9
+                                                            : 0xC4)
+                                                 : 0xB3;
+                ASSERT_EQ(got.ch, ch) << "row " << r << " col " << c;
                 ASSERT_EQ(got.attr, attr) << "row " << r << " col " << c;
             }
-        EXPECT_EQ(con.screen().at(row, col).ch, 0xDA);
-        EXPECT_EQ(con.screen().at(row + 2, col + 4).ch, 0xD9);
-        EXPECT_EQ(con.screen().at(row + 1, col + 4).ch, 0xB3);
-        EXPECT_EQ(con.screen().at(row, col + 2).ch, 0xC4);
         EXPECT_EQ(con.colours().standard(), 0x07);  // default colours afterwards
     }
 };
@@ -89,8 +96,9 @@ TEST_F(Frame, LPanHoldsThePositionAndTheCellsUnderTheFrame) {
     EXPECT_EQ(frame.view().L_PAN.substr(0, 4), " 1 0");
     EXPECT_EQ(frame.view().L_PAN.substr(4), pattern_cells(1, 0));
 
-    place_selection_frame(con, frame, 126, kFrameFlashing);  // rows 8 to 10, columns 56 to 60
+    place_selection_frame(con, frame, 126, kFrameFlashing);  // rows 8 and 9, columns 56 to 60
     EXPECT_EQ(frame.view().L_PAN.substr(0, 4), " 856");
+    EXPECT_EQ(frame.view().L_PAN.substr(4), pattern_cells(8, 56));
     EXPECT_EQ(frame.attribute(), 126);
     expect_frame_at(8, 56, 0x8F);
 
@@ -98,6 +106,26 @@ TEST_F(Frame, LPanHoldsThePositionAndTheCellsUnderTheFrame) {
     EXPECT_EQ(frame.view().RROW, 2);
     EXPECT_EQ(frame.view().RCOL, 56);
     expect_frame_at(2, 56, 0x07);
+}
+
+// The bottom row's and the rightmost column's frames stay inside the grid:
+// row 10 and column 64 (the status line, the option panel) are neither drawn
+// on nor put back from cells kept earlier.
+TEST_F(Frame, AtTheGridsLastRowAndColumnTheFrameIsCutAndCoversNothingBeyond) {
+    for (const int a : {127, 15, 112, 126}) {
+        con.screen() = pattern;
+        frame = {};
+        place_selection_frame(con, frame, a, kFrameSteady);
+        expect_frame_at(a / 16 + 1, a % 16 * 4, 0x07);
+        // Another screen draws beside the grid while the frame stands.
+        con.say(10, 56, "status line");
+        con.say(2, 64, "panel");
+        Screen beside = pattern;
+        for (int c = 0; c < 11; ++c) beside.at(10, 56 + c) = con.screen().at(10, 56 + c);
+        for (int c = 0; c < 5; ++c) beside.at(2, 64 + c) = con.screen().at(2, 64 + c);
+        PUTBACKPAN(con, frame);
+        EXPECT_TRUE(con.screen().cells == beside.cells) << "attribute " << a;
+    }
 }
 
 TEST_F(Frame, MovesUnderMonoAreSteadyAndRedrawingKeepsLPan) {
