@@ -86,7 +86,12 @@ void ColourEditor::run() {
 bool ColourEditor::step() {
     if (mode == Mode::kSelecting || mode == Mode::kMoving || mode == Mode::kPainting)
         rt_.con.RESTSCREEN(kFirstRow, 1, kFirstRow, 72, M_LINE);
-    return act(rt_.con.INKEY(0));
+    const int key = rt_.con.INKEY(0);
+    if (note_shown_) {
+        note_shown_ = false;
+        if (mode == Mode::kScrolling) show_message("");
+    }
+    return act(key);
 }
 
 void ColourEditor::enter() {
@@ -169,6 +174,38 @@ void ColourEditor::show_message(const std::string& text) {
     rt_.con.say(kMessageRow, 0, row, attr(kBright));
 }
 
+void ColourEditor::note(const std::string& text, bool refused) {
+    if (refused) rt_.con.TONE(100, 1);
+    show_message(text);
+    note_shown_ = true;
+}
+
+void ColourEditor::show_from(long record) {
+    Console& con = rt_.con;
+    lines.go(record);
+    con.SETCOLOR(HELP_CONT);
+    con.clear_rect(kFirstRow, 1, kLastRow, 72);
+    draw_window();
+}
+
+void ColourEditor::undo() {
+    const HistoryOutcome out = history.undo(lines);
+    if (out.done) {
+        if (out.FIRST_REC != 0) FIRST_REC = out.FIRST_REC;
+        show_from(out.record);
+    }
+    note(out.message, !out.done);
+}
+
+void ColourEditor::redo() {
+    const HistoryOutcome out = history.redo(lines);
+    if (out.done) {
+        if (out.FIRST_REC != 0) FIRST_REC = out.FIRST_REC;
+        show_from(out.record);
+    }
+    note(out.message, !out.done);
+}
+
 void ColourEditor::notice(int col, const std::string& text, double ticks) {
     Console& con = rt_.con;
     SavedRect under(con, kPanelRow, col, kPanelRow, kCols - 1);
@@ -233,6 +270,10 @@ ScreenKeys<ColourEditor::Mode> ColourEditor::key_table() {
         {M::kScrolling, key::kCtrlF10, run(&ColourEditor::import_captures), legend(CF10)},
         {M::kScrolling, key::kEsc, run(&ColourEditor::leave)},
         {M::kScrolling, key::kAltF1, run(&ColourEditor::leave)},
+        {M::kScrolling, key::kAltU, run(&ColourEditor::undo)},
+        {M::kScrolling, key::kAltR, run(&ColourEditor::redo)},
+        {M::kScrolling, key::kAltT, run(&ColourEditor::go_to_topic)},
+        {M::kScrolling, '/', run(&ColourEditor::find_text)},
 
         {M::kSelecting, key::kRight, frame_move(CTRLRT)},
         {M::kSelecting, key::kLeft, frame_move(CTRLLT)},
@@ -387,6 +428,14 @@ void ColourEditor::results() {
 void ColourEditor::import_captures() {
     Console& con = rt_.con;
     to_top();
+    // The table as the import finds it, to take the import back. Rebuilt by
+    // an insertion, it is another file afterwards.
+    TableChange change;
+    change.FIRST_REC_before = FIRST_REC;
+    change.shown_before = shown.empty() ? FIRST_REC : shown.front();
+    change.line = change.shown_before - FIRST_REC + 1;
+    change.before = lines.records();
+    const FileIdentity before = lines.identity();
     mode = Mode::kImporting;
     show_status("Importing");
     con.SETCOLOR("W/N,W/N,,,W/N");
@@ -398,6 +447,17 @@ void ColourEditor::import_captures() {
     con.SETCOLOR("W/N,W/N,,,W/N");
     if (!lines.open()) return;
     rt_.areas.select("HELP");
+    if (lines.identity() != before) {
+        const long back = lines.recno();
+        change.FIRST_REC_after = FIRST_REC;
+        change.shown_after = back;
+        change.after = lines.records();
+        change.added =
+            static_cast<long>(change.after.size()) - static_cast<long>(change.before.size());
+        history.wrote(lines.disk_identity());
+        history.record(std::move(change));
+        lines.go(back);
+    }
     con.SETCOLOR(HELP_CONT);
     con.clear_rect(kFirstRow, 1, kLastRow, 72);
     draw_window();

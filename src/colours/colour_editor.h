@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "colours/edit_history.h"
 #include "colours/help_lines.h"
 #include "runtime/runtime.h"
 #include "screen_kit/colour_pair.h"
@@ -61,8 +62,9 @@ class ColourEditor {
         const std::string& M_LINE;
         const int& M_POS;
         const int& POS;
+        const EditHistory& history;
     };
-    View view() const { return {mode, AT_TOP, shown, lines, frame, M_LINE, M_POS, POS}; }
+    View view() const { return {mode, AT_TOP, shown, lines, frame, M_LINE, M_POS, POS, history}; }
     // The keys of the Scrolling, Selecting, Moving and Painting modes and
     // their legends (Editing and Importing hand the keys to the field
     // editor and the import).
@@ -80,6 +82,17 @@ class ColourEditor {
     void results();
     void import_captures();
     void leave() { leaving_ = true; }
+    // Alt-U and Alt-R: the last change written since entry taken back, or
+    // the last one taken back written again.
+    void undo();
+    void redo();
+    // Alt-T: a topic chosen from the topic list; its heading becomes the
+    // working line.
+    void go_to_topic();
+    long topic_heading(int topic);
+    // "/": the next line that holds a text (case not minded), on round from
+    // the first line with a tone; an empty text is refused.
+    void find_text();
 
     // The colouring modes and the line operations.
     void start_colouring();
@@ -98,6 +111,9 @@ class ColourEditor {
     void repeat_attributes();
     void remove_attributes();
     void edit_line();
+    // Writes `cells` as the current record's TEXT (synced) and keeps the
+    // change for undo.
+    void change_line(ChangeKind kind, const std::string& cells);
 
     // Screen pieces.
     void draw_frame_and_titles();
@@ -106,6 +122,10 @@ class ColourEditor {
     void redraw_working_line();
     void show_status(const char* word);
     void show_message(const std::string& text);
+    // A note on the message line until the next key; `refused` sounds a tone.
+    void note(const std::string& text, bool refused);
+    // The window drawn anew with `record` as its working line.
+    void show_from(long record);
     // Enters mode `m` and sets the panel to its legends.
     void set_panel(Mode m);
     void draw_pointer(bool active);
@@ -146,6 +166,10 @@ class ColourEditor {
     SelectionFrame frame;  // RROW, RCOL, L_PAN
     std::vector<long> shown;
     HelpLines lines;
+    EditHistory history;
+    bool note_shown_ = false;
+    std::string find_text_;  // the text "/" last looked for  // the message line holds a note to
+                             // clear at the next key
     std::string F1, F2, F3, F3A, F4, F5, F6, F6A, F7, F7A, F8, F9, F10, CF10;
     std::string SEL_MSG, MOV_MSG, COL_MSG, EDI_MSG;
     ScreenKeys<Mode> keys_;

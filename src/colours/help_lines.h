@@ -5,8 +5,10 @@
 // call, since the help viewer closes and reopens it while the editor waits.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "help_database/help_record.h"
+#include "platform/tables/file_names.h"
 #include "runtime/runtime.h"
 
 namespace tipsmith {
@@ -44,6 +46,26 @@ class HelpLines {
     // Replaces the current record's TEXT and makes the change durable before
     // returning: written, and synced to the disk.
     void write_cells(std::string_view cells);
+
+    // The current record's whole TEXT field as stored ("" at end of file).
+    std::string stored_text() const;
+    // Whether the file now at the table's path is another than the one open:
+    // replaced since it was opened (a compile builds HELP.DAT anew).
+    bool replaced_on_disk() const;
+    // The open file's identity, and that of the file now at its path
+    // (default when HELP is not open).
+    FileIdentity identity() const;
+    FileIdentity disk_identity() const;
+    // Every record as stored, deletion flag first.
+    std::vector<std::string> records();
+    // The records as the file at the table's path holds them now, read past
+    // the table's buffers: what another program may have written since.
+    std::vector<std::string> disk_records() const;
+    // The TEXT field of a record as records() gives it.
+    std::string text_in(std::string_view record) const;
+    // Replaces every record by `records` in one step, as an import writes:
+    // built beside the file, synced and renamed into place.
+    void put_records(const std::vector<std::string>& records);
 
     // Record moves made so far.
     long records_read() const { return records_read_; }

@@ -116,6 +116,15 @@ void ColourEditor::pointer_left() {
     if (POS > 1) POS -= 2;
 }
 
+void ColourEditor::change_line(ChangeKind kind, const std::string& cells) {
+    LineChange change{kind,         lines.recno(),       lines.recno() - FIRST_REC + 1,
+                      lines.last(), lines.stored_text(), {}};
+    lines.write_cells(cells);
+    history.wrote(lines.disk_identity());
+    change.after = lines.stored_text();
+    history.record(std::move(change));
+}
+
 void ColourEditor::back_to_scrolling() {
     show_status("Scrolling");
     hide_pointer();
@@ -124,7 +133,7 @@ void ColourEditor::back_to_scrolling() {
 }
 
 void ColourEditor::save_line() {
-    if (to_top()) lines.write_cells(M_LINE);
+    if (to_top()) change_line(ChangeKind::kColours, M_LINE);
     back_to_scrolling();
 }
 
@@ -165,7 +174,7 @@ void ColourEditor::repeat_attributes() {
     }
     std::string to = lines.cells(rt_.display.DEF_ATTR);
     put_attributes(to, attributes(from));
-    lines.write_cells(to);
+    change_line(ChangeKind::kRepeat, to);
     const long next = lines.recno();
 
     // The window one line on, its new working line drawn from the table.
@@ -201,7 +210,7 @@ void ColourEditor::remove_attributes() {
         if (key == 'Y' || key == 'y') {
             std::string plain = text;
             fill_attributes(plain, static_cast<char>(rt_.display.DEF_ATTR));
-            lines.write_cells(plain);
+            change_line(ChangeKind::kRemoval, plain);
             draw_line(kFirstRow);
         }
     }
@@ -242,7 +251,7 @@ void ColourEditor::edit_line() {
             // Each colour stays in its column, whatever moved the characters.
             std::string edited = cells;
             put_characters(edited, text);
-            lines.write_cells(edited);
+            change_line(ChangeKind::kEdit, edited);
         }
     }
     show_message("");

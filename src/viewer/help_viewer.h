@@ -38,6 +38,9 @@ struct TopicVisit {
 };
 
 class HelpViewer {
+    // The topic menu alone, over the table the caller has open as HELP.
+    friend int pick_topic(Runtime& rt, int start);
+
   public:
     HelpViewer(Runtime& rt, const HelpColours& colours, double help_wait, bool help_demo);
     HelpViewer(const HelpViewer&) = delete;
@@ -46,8 +49,10 @@ class HelpViewer {
     // The viewer's loop; see GETHELPMU.
     void run();
 
-    // The topic menu: the pick list of TOPIC. Returns the chosen topic, or 0.
-    int topic_menu();
+    // The topic menu: the pick list of TOPIC, starting on topic `start`
+    // (from 1) when given, else where it was left. Returns the chosen topic,
+    // or 0.
+    int topic_menu(int start = 0);
     // Shows topic PG (its entry record THISPAGE, heading record PG_START,
     // PG_LEN lines) until Esc or Alt-F1; the help window stays on screen.
     std::string SHOWHELP();

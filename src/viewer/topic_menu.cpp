@@ -65,8 +65,9 @@ PickAction HLP(Runtime& rt, PickMode mode, int item, const HlpList& list) {
     return action;
 }
 
-int HelpViewer::topic_menu() {
+int HelpViewer::topic_menu(int start) {
     Console& con = rt.con;
+    if (start > 0) CHOICE = start;
     const Settings& s = rt.settings;
     const int NO_TOPICS = std::max(rt.index.NO_TOPICS, 0);
     T = 2, L = 21, R = 58;
@@ -99,7 +100,7 @@ int HelpViewer::topic_menu() {
         chosen = pick_list(
             con, {T + 3, L + 1, B - 5, R - 1}, rt.index.TOPIC,
             [&](PickMode mode, int at, int at_row) {
-                if (mode == PickMode::kKey && con.LASTKEY() == '/') {
+                if (mode == PickMode::kKey && con.LASTKEY() == '/' && help_ != nullptr) {
                     searching = true;
                     item = at, row = at_row;
                     return PickAction::kAbort;
@@ -188,6 +189,23 @@ int HelpViewer::narrowed_menu() {
     const SearchHit& h = hits_[hit_];
     arrival_ = {top_line_for(h.line), std::nullopt, true, false};
     return h.topic;
+}
+
+int pick_topic(Runtime& rt, int start) {
+    const DisplayState& d = rt.display;
+    HelpViewer viewer(rt,
+                      {d.HELP_COL[0], d.HELP_COL[1], d.HELP_COL[2] + "," + d.HELP_COL[3],
+                       d.HELP_COL[4], d.HELP_COL[5], d.HELP_ATTR[6]},
+                      1, false);
+    // "/" in the list searches the help lines of that table.
+    if (Table* help = rt.areas.table("HELP")) {
+        viewer.help_ = help;
+        viewer.fields_ = HelpFields(*help);
+    }
+    const std::string colours = rt.con.SETCOLOR("");
+    const int chosen = viewer.topic_menu(start);
+    rt.con.SETCOLOR(colours);
+    return chosen;
 }
 
 }  // namespace tipsmith

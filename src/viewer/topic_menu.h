@@ -23,4 +23,9 @@ struct HlpList {
 // is CAPTURES), Del deletes where allowed and confirmed.
 PickAction HLP(Runtime& rt, PickMode mode, int item, const HlpList& list = {});
 
+// The topic menu alone (the pick list of TOPIC in the palette's colours,
+// with HLP) over the caller's screen, which it puts back: the topic chosen,
+// from 1, or 0 for Esc. Starts on topic `start`.
+int pick_topic(Runtime& rt, int start);
+
 }  // namespace tipsmith

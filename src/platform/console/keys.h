@@ -57,6 +57,9 @@ int alt_digit(char c);   // '0'..'9'; 0 for anything else
 constexpr int kAltE = 274;
 constexpr int kAltF = 289;
 constexpr int kAltH = 291;
+constexpr int kAltR = 275;
+constexpr int kAltT = 276;
+constexpr int kAltU = 278;
 constexpr int kAltV = 303;
 constexpr int kAlt0 = 385;
 
