@@ -15,14 +15,16 @@ namespace {
 constexpr std::uint8_t kPlainFrame = 0x0F;  // W+/N
 
 // The double-line frame around the cell at (row, col), without fill,
-// clipped at the screen's edges.
+// clipped at the screen's edges: its rows above and below only, as its
+// sides would hide the cells beside the cursor, the one just typed among
+// them.
 void draw_frame(Console& con, int row, int col, std::uint8_t attr) {
     const std::string_view f = frames::kDouble;
     const struct {
         int dr, dc;
         char ch;
-    } parts[] = {{-1, -1, f[0]}, {-1, 0, f[1]}, {-1, 1, f[2]}, {0, 1, f[3]},
-                 {1, 1, f[4]},   {1, 0, f[5]},  {1, -1, f[6]}, {0, -1, f[7]}};
+    } parts[] = {{-1, -1, f[0]}, {-1, 0, f[1]}, {-1, 1, f[2]},
+                 {1, 1, f[4]},   {1, 0, f[5]},  {1, -1, f[6]}};
     for (const auto& p : parts) {
         const int r = row + p.dr, c = col + p.dc;
         if (r >= 0 && r < kRows && c >= 0 && c < kCols) con.say(r, c, std::string(1, p.ch), attr);

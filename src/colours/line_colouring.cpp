@@ -126,6 +126,9 @@ void ColourEditor::change_line(ChangeKind kind, const std::string& cells) {
 }
 
 void ColourEditor::back_to_scrolling() {
+    // Every colouring starts with the blink bit off, and Scrolling's panel
+    // shows F7 as that start: "Flash On", greyed.
+    blink_bit = 0;
     show_status("Scrolling");
     hide_pointer();
     show_message("");

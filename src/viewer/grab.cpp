@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/console/colour_spec.h"
 #include "platform/console/console.h"
 #include "platform/console/field_editor.h"
 #include "platform/console/keys.h"
@@ -23,6 +24,9 @@ constexpr int kLastCol = kCols - 1;
 constexpr ColourPair kChoiceColours{"W+/R,W+/B,,,W+/R", "W/N,N/W,,,W/N"};
 constexpr ColourPair kFrameColour{"W/N", "W/N"};
 constexpr ColourPair kDescriptionColours{"GR+/B,W+/R,,,W+/BG", "W/N,N/W,,,W/N"};
+constexpr ColourPair kKeyLineColour{"W+/R", "N/W"};
+// The columns of a help line: a wider capture loses the rest.
+constexpr int kHelpLineCols = 72;
 
 bool on_row(int r) {
     return r >= 0 && r <= kLastRow;
@@ -35,6 +39,45 @@ std::string trimmed(std::string s) {
     s.erase(s.find_last_not_of(' ') + 1);
     return s;
 }
+
+// The frame's keys on one row inside it, and its width when a help line
+// cannot take it all. The line is put back before every key, so that the
+// edges keep the screen's own cells and a capture never holds it.
+class KeyLine {
+  public:
+    KeyLine(Console& con, std::uint8_t attr) : con_(con), attr_(attr) {}
+    ~KeyLine() { hide(); }
+
+    void show(const GrabFrame& f) {
+        hide();
+        if (!f.encloses()) return;
+        const int top = f.inner_top(), bottom = f.inner_bottom();
+        row_ = top <= kMiddle && kMiddle <= bottom ? kMiddle : top;
+        left_ = f.inner_left();
+        const int width = f.inner_right() - left_ + 1;
+        std::string text = width > kHelpLineCols
+                               ? " " + std::to_string(width) + " columns: only " +
+                                     std::to_string(kHelpLineCols) +
+                                     " fit a help line.  Arrows narrow, <Enter> stores "
+                               : " Arrows narrow, 8 4 6 2 widen, <Enter> stores, <Esc> cancels ";
+        text.resize(std::min<std::size_t>(text.size(), static_cast<std::size_t>(width)));
+        right_ = left_ + static_cast<int>(text.size()) - 1;
+        saved_ = con_.SAVESCREEN(row_, left_, row_, right_);
+        con_.say(row_, left_, text, attr_);
+    }
+    void hide() {
+        if (row_ < 0) return;
+        con_.RESTSCREEN(row_, left_, row_, right_, saved_);
+        row_ = -1;
+    }
+
+  private:
+    static constexpr int kMiddle = 12;
+    Console& con_;
+    std::uint8_t attr_;
+    int row_ = -1, left_ = 0, right_ = 0;
+    std::string saved_;
+};
 
 }  // namespace
 
@@ -207,7 +250,13 @@ bool G_DI(Runtime& rt) {
     const auto& moves = frame.keys().rows();
     rows.insert(rows.end(), moves.begin(), moves.end());
     const ScreenKeys<Mode> keys(std::move(rows));
-    while (!done) keys.act(m, con.INKEY(0));
+    KeyLine line(con, parse_colour_pair(kKeyLineColour.pick(rt)));
+    while (!done) {
+        line.show(frame);
+        const int k = con.INKEY(0);
+        line.hide();
+        keys.act(m, k);
+    }
     con.SETCOLOR(colours);
     return stored;
 }
@@ -225,7 +274,11 @@ void G_WF(Runtime& rt, int T, int L, int B, int R) {
     con.say(23, 2, "Enter description of captured area:");
     std::string G_DESC(captures::kSubjectLen, ' ');
     con.set_cursor_setting(true);
+    // The insert indicator's row 0 is the host's screen, which stays as it was.
+    const bool indicator = con.status_display();
+    con.set_status_display(false);
     READ(con, {{23, 38, &G_DESC, "G_DESC"}}, "G_WF");
+    con.set_status_display(indicator);
     con.set_cursor_setting(false);
     con.SETCOLOR(colours);
     if (trimmed(G_DESC).empty()) return;

@@ -196,6 +196,26 @@ TEST(Getnewchar, TypingReplacesAndMovesRightUpToTheEdge) {
     EXPECT_EQ(s.con.SAVESCREEN(), ref.SAVESCREEN());
 }
 
+// The frame around the cursor is its rows above and below: the cells beside
+// the cursor, the one just typed among them, stay in sight while it waits.
+TEST(Getnewchar, TheCellJustTypedStaysInSightBesideTheCursor) {
+    testing::RecordingBackend backend;
+    Console con{backend};
+    Panel p = lettered(3, 5);  // the cursor starts on row 1, column 3
+    con.RESTSCREEN(p.view().BT, p.view().BL, p.view().BB, p.view().BR, p.BINFILE());
+    backend.keys({'X', key::kEsc});
+    GETNEWCHAR(con, p);
+    bool waited = false;  // a screen with the frame around column 4
+    for (const Screen& s : backend.frames) {
+        if (s.at(0, 3).ch != 0xC9) continue;
+        waited = true;
+        EXPECT_EQ(s.at(1, 3).ch, 'X');
+        EXPECT_EQ(s.at(1, 5).ch, 'e');
+        EXPECT_EQ(s.at(2, 5).ch, 0xBC);  // the frame's bottom right corner
+    }
+    EXPECT_TRUE(waited);
+}
+
 // A step to attribute 0 (black on black) is refused with "Invalid colour":
 // the cell keeps its colour and the editor goes on.
 TEST(Getnewchar, AStepToAttributeZeroIsRefused) {

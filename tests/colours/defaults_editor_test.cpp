@@ -308,6 +308,20 @@ TEST_F(Defaults, InEachPartOnlyTheKeysOfItsTableAct) {
     EXPECT_TRUE(backend.tones.empty());
 }
 
+// The frame on the grid's last row and column stays inside the grid: the
+// option panel beside it is whole, before F2 and after it, with the frame
+// whole too (no half frame left by the panel redrawn over it).
+TEST_F(Defaults, TheFrameOnTheLastColumnNeitherCoversNorLosesToTheOptionPanel) {
+    run({kF3, key::kRight, kF2, key::kEsc, 'y'});
+    for (const std::size_t k : {2u, 3u}) {
+        const Screen& s = at_key(k);
+        EXPECT_EQ(s.text(8, 60, 5), "┌───█") << k;
+        EXPECT_EQ(s.text(9, 60, 5), "│127█") << k;
+        EXPECT_EQ(s.text(10, 60, 5), "    █") << k;
+    }
+    EXPECT_EQ(attr(at_key(3), 8, 60), 0x07);  // steady once assigned
+}
+
 // On a monochrome display the frame around the current option is W/N, not
 // flashing.
 TEST_F(Defaults, UnderMonoTheOptionFrameIsSteady) {

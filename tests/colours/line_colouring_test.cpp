@@ -177,7 +177,8 @@ TEST_F(Colouring, TheFunctionKeyPanelOfEachMode) {
         {"Selecting", {kDown, kF3}, "10111000000", "F3 Move/Paint ", "F6 Paint", "F7 Flash On "},
         {"Moving", {kF3}, "11100110000", "F3 Select attr", "F6 Paint", "F7 Flash On "},
         {"Painting", {kF6, kF7}, "11100110000", "F3 Select attr", "F6 Move ", "F7 Flash Off"},
-        {"Scrolling again", {kF2}, "10100001111", "F3 Select attr", "F6 Paint", "F7 Flash Off"},
+        // Back in Scrolling, F7 is greyed as "Flash On", as every colouring starts.
+        {"Scrolling again", {kF2}, "10100001111", "F3 Select attr", "F6 Paint", "F7 Flash On "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -198,7 +199,7 @@ TEST_F(Colouring, TheFunctionKeyPanelOfEachMode) {
     EXPECT_EQ(at(23, 0, 80),
               "F1 Results F2 Save line F3 Select attr F4 Default attr F5 Attr at curs F6 Paint ");
     EXPECT_EQ(at(24, 0, 80),
-              "F7 Flash Off F8 Repeat prev line's attrs F9 Del line attrs F10 Edit ^F10 Import ");
+              "F7 Flash On  F8 Repeat prev line's attrs F9 Del line attrs F10 Edit ^F10 Import ");
 }
 
 // In every mode that reads keys here, a legend is lit exactly when its key

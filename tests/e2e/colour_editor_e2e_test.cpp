@@ -160,7 +160,9 @@ TEST_F(ColourEditorE2E, PaintingBlinkingRefusalsAndEditingByteForByte) {
     EXPECT_EQ(undated(dat()), undated(want));
 
     // Blinking: the same colour with the blink bit on the first cell.
-    ASSERT_TRUE(play(*s, {{{"F3", "F7", "F3", "F6", "Right", "F2"}, "F7 Flash Off", 24},
+    // Back in Scrolling, F7 is greyed as "Flash On", as every colouring starts.
+    ASSERT_TRUE(play(*s, {{{"F3", "F7", "F3", "F6", "Right"}, "F7 Flash Off", 24},
+                          {{"F2"}, "F7 Flash On ", 24},
                           {{}, "Activity: Scrolling", 10}}));
     want[text_at(line3) + 1] = static_cast<char>(158);
     EXPECT_EQ(undated(dat()), undated(want));
@@ -184,6 +186,48 @@ TEST_F(ColourEditorE2E, PaintingBlinkingRefusalsAndEditingByteForByte) {
     ASSERT_TRUE(play(*s, {{{"Escape"}, "Quit"}, {{"q"}}}));
     ASSERT_TRUE(s->wait_exit());
     EXPECT_EQ(s->exit_status(), 0);
+}
+
+// Alt-U takes a saved colouring back and Alt-R writes it again, HELP.DAT
+// compared after each; Alt-T goes to a topic from the list and "/" to a
+// line holding a text. The selection frame on the grid's last row and
+// column leaves the status line whole.
+TEST_F(ColourEditorE2E, UndoRedoTopicsAndFinding) {
+    auto s = start();
+    const long line3 = kFirstRec + 2;
+    ASSERT_TRUE(play(
+        *s,
+        {{{"Down", "Down"}, "►A plain line", 12},
+         {{"F3", "Down", "Down", "F3", "F6", "Right", "Right", "Right"}, "Activity: Painting", 10},
+         {{"F2"}, "Activity: Scrolling", 10}}));
+    const std::string painted =
+        with_attrs(compiled, line3, std::string(3, 30) + std::string(69, kDefault));
+    EXPECT_EQ(undated(dat()), undated(painted));
+
+    ASSERT_TRUE(play(*s, {{{"M-u"}, "Undone: colours of line 3", 0}}));
+    EXPECT_EQ(undated(dat()), undated(compiled));
+    ASSERT_TRUE(play(*s, {{{"M-r"}, "Redone: colours of line 3", 0}}));
+    EXPECT_EQ(undated(dat()), undated(painted));
+    ASSERT_TRUE(play(*s, {{{"M-r"}, "Nothing to redo", 0}}));
+    EXPECT_EQ(undated(dat()), undated(painted));
+
+    ASSERT_TRUE(play(*s, {{{"M-t"}, " HELP TOPICS "},
+                          {{"Down", "Enter"}, "►#$$Second topic", 12},
+                          {{"/"}, "Find:", 0},
+                          Step::typing("line 12", {"Enter"}, "►Second line 12", 12),
+                          {{}, "Found in line 12", 0}}));
+
+    // The frame on 127 (the last row and column of the grid), then on 112.
+    ASSERT_TRUE(play(*s, {{{"F3", "Right"}, "Activity: Selecting", 10}}));
+    EXPECT_NE(s->rows()[10].find("Press <Esc> to exit when finished"), std::string::npos)
+        << s->capture();
+    ASSERT_TRUE(play(*s, {{{"Right"}, "Activity: Selecting", 10}}));
+    EXPECT_NE(s->rows()[10].find("Press <Esc> to exit when finished"), std::string::npos)
+        << s->capture();
+    ASSERT_TRUE(play(*s, {{{"Escape"}, "Activity: Scrolling", 10}, {{"Escape"}, "Quit"}, {{"q"}}}));
+    ASSERT_TRUE(s->wait_exit());
+    EXPECT_EQ(s->exit_status(), 0);
+    EXPECT_EQ(undated(dat()), undated(painted));
 }
 
 TEST_F(ColourEditorE2E, F1ShowsTheWorkingLinesTopicAndComesBack) {

@@ -203,6 +203,44 @@ TEST_F(GrabTest, InTheFrameOnlyItsOwnKeysAct) {
     EXPECT_FALSE(fs::exists("CAPTURES.DBF"));
 }
 
+// While the frame waits for a key, a line inside it names the keys, or says
+// that a help line takes only 72 of its columns; the line is gone from the
+// screen before each key acts, so the capture never holds it.
+TEST_F(GrabTest, TheFrameShowsItsKeysOrItsWidthOnALineItPutsBack) {
+    backend.keys({key::kEnter});
+    backend.keys(repeat(key::kRight, 6));  // 78 columns inside, then 72
+    backend.keys({key::kEnter});
+    backend.text("Keys");
+    backend.keys({key::kEnter});
+    GRABSCREEN(rt);
+    const std::string wide =
+        " 78 columns: only 72 fit a help line.  Arrows narrow, <Enter> stores ";
+    const std::string keys = " Arrows narrow, 8 4 6 2 widen, <Enter> stores, <Esc> cancels ";
+    EXPECT_EQ(text_at(backend.frames.at(1), 12, 1, static_cast<int>(wide.size())), wide);
+    EXPECT_EQ(backend.frames.at(1).at(12, 1).attr, 0x4F);
+    EXPECT_EQ(text_at(backend.frames.at(7), 12, 7, static_cast<int>(keys.size())), keys);
+    EXPECT_EQ(text_at(backend.frames.at(7), 12, 0, 6), text_at(original, 12, 0, 6));
+    EXPECT_EQ(text_at(backend.frames.at(7), 12, 6, 1), "|");  // the left edge
+    std::vector<Capture> caps = stored();
+    ASSERT_EQ(caps.size(), 2u);
+    EXPECT_EQ(caps[1].WIDTH, 72);
+    EXPECT_EQ(caps[1].IMAGE, region(original, 1, 7, 23, 78));
+    EXPECT_TRUE(con.screen().cells == original.cells);
+}
+
+// The description is typed at the bottom; row 0, the host's, keeps every
+// cell (the insert indicator does not show there).
+TEST_F(GrabTest, TypingTheDescriptionLeavesTheTopRowAlone) {
+    ASSERT_TRUE(con.status_display());
+    backend.keys({key::kRight, key::kEnter});
+    backend.text("Top");
+    backend.keys({key::kEnter});
+    GRABSCREEN(rt);
+    for (const Screen& s : backend.frames)
+        EXPECT_EQ(region(s, 0, 0, 0, 79), region(original, 0, 0, 0, 79));
+    EXPECT_TRUE(con.status_display());
+}
+
 TEST_F(GrabTest, WholeDisplayAndTheWaysOutThatStoreNothing) {
     // Esc in the menu, Esc in the frame, Esc or an empty description.
     backend.keys({key::kEsc});
