@@ -56,6 +56,14 @@ TEST_F(Navigation, AltTShowsTheTopicListAndTheChosenHeadingBecomesTheWorkingLine
     EXPECT_TRUE(backend.tones.empty());
 }
 
+// The topic list's own search ("/" inside the list) looks through the help
+// lines of the HELP.DAT being edited; the topic chosen there is gone to.
+TEST_F(Navigation, TheTopicListsSearchWorksOverTheEditedHelp) {
+    press(std::vector<int>{kAltT, '/'} + typed("T3 line 2") + std::vector<int>{kEnter, kEnter});
+    EXPECT_EQ(working(), rec(32));
+    EXPECT_EQ(editor->view().mode, ColourEditor::Mode::kScrolling);
+}
+
 TEST_F(Navigation, SlashFindsTheNextLineHoldingTheTextAndGoesRoundWithATone) {
     const struct {
         std::vector<int> keys;
