@@ -230,6 +230,33 @@ TEST_F(ColourEditorE2E, UndoRedoTopicsAndFinding) {
     EXPECT_EQ(undated(dat()), undated(painted));
 }
 
+// F8, F9 and F10 each taken back with Alt-U, HELP.DAT as before the change.
+TEST_F(ColourEditorE2E, UndoOfTheLineOperations) {
+    auto s = start();
+    // Help line 2 is all yellow on red: F8 carries that to line 3.
+    ASSERT_TRUE(play(*s, {{{"Down"}, "►Yellow on red", 12}, {{"F8"}, "►A plain line", 12}}));
+    EXPECT_NE(undated(dat()), undated(compiled));
+    ASSERT_TRUE(play(*s, {{{"M-u"}, "Undone: colours repeated on line 3", 0}}));
+    EXPECT_EQ(undated(dat()), undated(compiled));
+
+    ASSERT_TRUE(play(*s, {{{"Up"}, "►Yellow on red", 12},
+                          {{"F9"}, "Remove attributes (Y/-)?", 24},
+                          {{"y"}, "Remove", 24, Until::kGone}}));
+    EXPECT_NE(undated(dat()), undated(compiled));
+    ASSERT_TRUE(play(*s, {{{"M-u"}, "Undone: colours removed from line 2", 0}}));
+    EXPECT_EQ(undated(dat()), undated(compiled));
+
+    ASSERT_TRUE(play(*s, {{{"F10"}, "Activity: Editing", 10},
+                          Step::typing("zz", {"Enter"}, "►zzllow on red", 12)}));
+    EXPECT_NE(undated(dat()), undated(compiled));
+    ASSERT_TRUE(play(*s, {{{"M-u"}, "Undone: edit of line 2", 0},
+                          {{}, "►Yellow on red", 12},
+                          {{"M-u"}, "Nothing to undo", 0}}));
+    EXPECT_EQ(undated(dat()), undated(compiled));
+    ASSERT_TRUE(play(*s, {{{"Escape"}, "Quit"}, {{"q"}}}));
+    ASSERT_TRUE(s->wait_exit());
+}
+
 TEST_F(ColourEditorE2E, F1ShowsTheWorkingLinesTopicAndComesBack) {
     auto s = start();
     const std::vector<std::string> up(8, "Up");  // to the second topic's heading

@@ -117,6 +117,37 @@ class GrabE2E : public ::testing::Test {
     testing::TempDir dir{"ts_grab_e2e"};
 };
 
+// The frame names its keys on a line inside it, or says that a help line
+// takes only 72 of its columns; Esc gives the screen back whole. While the
+// description is typed, the host's top row stays as it was.
+TEST_F(GrabE2E, TheFrameShowsItsKeysAndTheDescriptionLeavesTheTopRow) {
+    TmuxSession s({HOST_DEMO_PATH, "PATH=" + dir.path() + "/"});
+    ASSERT_TRUE(s.wait_for_text("Context key HLP_VAR = CUST_ID")) << s.capture();
+    s.send_keys({"F1"});
+    ASSERT_TRUE(s.wait_for_row(4, "Customer number")) << s.capture();
+    const std::string text = s.capture();
+    const std::string top = s.rows()[0];
+    ASSERT_TRUE(play(s, {{{"M-0"}, "SAVE ENTIRE DISPLAY OR JUST A PART?"},
+                         {{"Enter"}, "78 columns: only 72 fit a help line.", 12},
+                         {{"Right", "Right", "Right", "Right", "Right", "Right"},
+                          "Arrows narrow, 8 4 6 2 widen, <Enter> stores, <Esc> cancels",
+                          12},
+                         {{"Escape"}, "Arrows narrow", 12, Until::kGone}}));
+    for (int i = 0; i < 100 && s.capture() != text; ++i) ::usleep(50'000);
+    EXPECT_EQ(s.capture(), text);
+
+    ASSERT_TRUE(play(s, {{{"M-0"}, "SAVE ENTIRE DISPLAY OR JUST A PART?"},
+                         {{"Right", "Enter"}, "Enter description of captured area:", 23}}));
+    s.send_text("abc");
+    ASSERT_TRUE(s.wait_for_row(23, "abc")) << s.capture();
+    EXPECT_EQ(s.rows()[0], top);
+    s.send_keys({"Escape"});
+    for (int i = 0; i < 100 && s.capture() != text; ++i) ::usleep(50'000);
+    EXPECT_EQ(s.capture(), text);
+    s.send_keys({"Escape", "Escape"});
+    ASSERT_TRUE(s.wait_exit()) << s.capture();
+}
+
 TEST_F(GrabE2E, HostDemoGrabsItsHelpScreensCellForCell) {
     TmuxSession s({HOST_DEMO_PATH, "PATH=" + dir.path() + "/"});
     ASSERT_TRUE(s.wait_for_text("Context key HLP_VAR = CUST_ID")) << s.capture();
