@@ -144,5 +144,33 @@ TEST_F(DefaultsE2E, HelpBodyColourChosenSavedAndHelpDatRetagged) {
     EXPECT_EQ(read_file(dir / "palette.hlp"), bytes({113, 94, 127, 111, 63, 30, 7, 26}));
 }
 
+// A save is what "EXIT WITHOUT SAVING" comes back to, so the next save
+// writes the saved colour again; Esc in the "D E F A U L T S" pause leaves.
+TEST_F(DefaultsE2E, ExitWithoutSavingKeepsAnEarlierSave) {
+    TmuxSession s({TIPSMITH_PATH, "FRAG=OFF", "EXPLODE=OFF"}, options);
+    ASSERT_TRUE(s.wait_for_row(23, "      Tipsmith uses ITSELF to describe its features"))
+        << s.capture();
+    open_option_two(s, true);
+    ASSERT_TRUE(play(s, {{{"F3", "Up", "F2"}, kSelecting, 11},  // Borders := 110
+                         {{"C-F2"}, "Proceed (Y/-)?"},
+                         Step::typing("y", {}, "D E F A U L T S", Step::kAnyRow),
+                         {{}, kSelecting, 11},
+                         {{"Down", "F3", "Left", "F2"}, kSelecting, 11},  // Index Title := 109
+                         {{"Escape"}, "EXIT WITHOUT SAVING"},
+                         Step::typing("y", {}, kOptionTwo, 23)}));
+    EXPECT_EQ(read_file(dir / "palette.hlp"), bytes({110, 94, 127, 111, 63, 126, 7, 26}));
+
+    open_option_two(s, false);
+    EXPECT_EQ(colour_at(s, 1, 66), Colour({93, 43}));  // Borders as saved, 110
+    EXPECT_EQ(colour_at(s, 3, 66), kYellowOnMagenta);  // Index Title as before, 94
+    ASSERT_TRUE(play(s, {{{"C-F2"}, "Proceed (Y/-)?"},
+                         Step::typing("y", {}, "D E F A U L T S", Step::kAnyRow),
+                         {{"Escape"}, kOptionTwo, 23}}));
+    EXPECT_EQ(read_file(dir / "palette.hlp"), bytes({110, 94, 127, 111, 63, 126, 7, 26}));
+    s.send_text("q");
+    ASSERT_TRUE(s.wait_exit()) << s.capture();
+    EXPECT_EQ(s.exit_status(), 0);
+}
+
 }  // namespace
 }  // namespace tipsmith::e2e
