@@ -86,7 +86,7 @@ HtmlOutcome write_site(Table& help, const Runtime& rt, const HtmlOptions& option
 
     const WindowColours colours{static_cast<std::uint8_t>(rt.display.HELP_ATTR[0]),
                                 static_cast<std::uint8_t>(rt.display.HELP_ATTR[4])};
-    IndexPage index(options.title.empty() ? default_title(rt) : options.title);
+    IndexPage index(options.title.empty() ? std::string(kDefaultTitle) : options.title);
     if (std::string problem = folder.write("style.css", style_sheet()); !problem.empty()) {
         out.problem = problem;
         return out;
@@ -126,10 +126,6 @@ HtmlOutcome write_site(Table& help, const Runtime& rt, const HtmlOptions& option
 }
 
 }  // namespace
-
-std::string default_title(const Runtime&) {
-    return "Help";
-}
 
 HtmlOutcome export_html(Runtime& rt, const HtmlOptions& options) {
     HtmlOutcome out;

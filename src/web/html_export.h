@@ -13,7 +13,7 @@ namespace tipsmith::web {
 
 struct HtmlOptions {
     std::string output;  // the folder; empty for HPATH + "html"
-    std::string title;   // UTF-8; empty for the default (see default_title)
+    std::string title;   // UTF-8; empty for kDefaultTitle
     bool force = false;  // write into a non-empty folder the export did not make
 };
 
@@ -25,8 +25,8 @@ struct HtmlOutcome {
     std::vector<std::string> removed;  // pages of topics gone since the last export
 };
 
-// The index page's title when none is given: "Help".
-std::string default_title(const Runtime& rt);
+// The index page's title when none is given.
+inline constexpr const char* kDefaultTitle = "Help";
 
 // Writes the whole export or nothing. Reads the settings' HPATH; opens the
 // help database for reading only (shared), in a free work area, and closes
