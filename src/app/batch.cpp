@@ -6,6 +6,8 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/print_options.h"
 #include "helpdb/help_jobs.h"
@@ -17,6 +19,7 @@
 #include "platform/tables/beside_file.h"
 #include "platform/tables/dbf_file.h"
 #include "platform/tables/file_names.h"
+#include "platform/tables/generations.h"
 #include "platform/tables/work_areas.h"
 #include "runtime/command_line.h"
 #include "runtime/runtime.h"
@@ -153,9 +156,18 @@ class BatchRun {
     BatchErrors errors_;
 };
 
+// Takes the word --force out of `args`; true when it was there.
+bool take_force(std::vector<std::string>& args) {
+    const auto before = args.size();
+    std::erase(args, std::string(kForce));
+    return args.size() != before;
+}
+
 }  // namespace
 
-int batch_compile(const std::vector<std::string>& args, std::ostream& err, bool terminal) {
+int batch_compile(const std::vector<std::string>& given, std::ostream& err, bool terminal) {
+    std::vector<std::string> args = given;
+    const bool force = take_force(args);
     BatchRun b(args, err, terminal);
     return b.run([&] {
         Runtime& rt = b.rt;
@@ -167,6 +179,13 @@ int batch_compile(const std::vector<std::string>& args, std::ostream& err, bool 
         }
         if (!FILE(rt.settings.HPATH + "help.txt")) {
             err << "tipsmith: No help text file found: " << b.file("HELP.TXT") << "\n";
+            return 1;
+        }
+        if (!force && dat_has_unwritten_changes(rt)) {
+            err << "tipsmith: " << kUnwrittenChanges << " (" << b.file("HELP.DAT")
+                << "): compiling would lose them; nothing was changed\n"
+                << "tipsmith: run \"tipsmith rewrite\" first to keep them, or \"tipsmith compile "
+                << kForce << "\" to compile all the same\n";
             return 1;
         }
         // The old HELP.DAT is replaced whole, so it is not re-tagged first;
@@ -188,6 +207,7 @@ int batch_compile(const std::vector<std::string>& args, std::ostream& err, bool 
             err << "tipsmith: " << made.refused << "; " << b.file("HELP.DAT") << " not changed\n";
             return 1;
         }
+        if (!made.kept.empty()) err << "tipsmith: " << tables::kept_note(made.kept) << "\n";
         if (!read_palette(rt, true))
             err << "tipsmith: warning: HELP.DAT compiled, but " << b.file("palette.hlp")
                 << " could not be written\n";
@@ -195,7 +215,9 @@ int batch_compile(const std::vector<std::string>& args, std::ostream& err, bool 
     });
 }
 
-int batch_rewrite(const std::vector<std::string>& args, std::ostream& err, bool terminal) {
+int batch_rewrite(const std::vector<std::string>& given, std::ostream& err, bool terminal) {
+    std::vector<std::string> args = given;
+    const bool force = take_force(args);
     BatchRun b(args, err, terminal);
     return b.run([&] {
         Runtime& rt = b.rt;
@@ -203,6 +225,13 @@ int batch_rewrite(const std::vector<std::string>& args, std::ostream& err, bool 
         if (!FILE(rt.settings.HPATH + "help.dat")) {
             err << "tipsmith: File HELP.DAT not found: " << b.file("HELP.DAT")
                 << " (compile it first)\n";
+            return 1;
+        }
+        if (!force && text_has_uncompiled_changes(rt)) {
+            err << "tipsmith: " << kUncompiledChanges << " (" << b.file("HELP.TXT")
+                << "): rewriting would lose the changes; nothing was changed\n"
+                << "tipsmith: run \"tipsmith compile\" first to keep them, or \"tipsmith rewrite "
+                << kForce << "\" to rewrite all the same\n";
             return 1;
         }
         // HELP.DAT is held for the whole job: one that another process
@@ -222,6 +251,7 @@ int batch_rewrite(const std::vector<std::string>& args, std::ostream& err, bool 
                 << " before the first topic heading left out of " << b.file("HELP.TXT")
                 << " (kept in help.bak)\n";
         if (result.utf8) err << "tipsmith: " << b.file("HELP.TXT") << " written as UTF-8\n";
+        if (!result.kept.empty()) err << "tipsmith: " << tables::kept_note(result.kept) << "\n";
         return 0;
     });
 }

@@ -16,6 +16,12 @@ namespace tipsmith {
 // change anything: a run that fails has changed nothing, and a run that
 // changed its files exits 0 (a later trouble is a warning).
 //
+// Given kForce, compile and rewrite go on where they would lose work that
+// the other file does not hold (dat_has_unwritten_changes,
+// text_has_uncompiled_changes); without it they refuse, exit 1 and change
+// nothing. Each says on stderr the generation it kept of the file it replaced.
+inline constexpr const char* kForce = "--force";
+
 // Compiles HPATH + "help.txt" into a guarded HELP.DAT, re-tagged to the
 // palette as loading it would (the default palette.hlp is written when
 // there is none), leaving the file option 3 leaves.

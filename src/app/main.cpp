@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch.h"
 #include "app/install_dirs.h"
 #include "app/verbs.h"
 #include "platform/console/console.h"
@@ -69,8 +70,8 @@ int run_utility(const std::vector<std::string>& words) {
 // The first word the command line cannot mean, or null: one that looks like a
 // switch (other than the verbs --help and --version), or after a verb, one
 // that is not an option (KEY=value). The print verb reads its own --options
-// and refuses the ones it does not know; the view and html verbs read all
-// their words.
+// and refuses the ones it does not know; compile and rewrite take --force;
+// the view and html verbs read all their words.
 const std::string* misused(const std::vector<std::string>& args, const Verb* verb) {
     if (verb != nullptr && (verb->name == "view" || verb->name == "html")) return nullptr;
     const bool after_verb = verb != nullptr;
@@ -78,6 +79,8 @@ const std::string* misused(const std::vector<std::string>& args, const Verb* ver
     for (std::size_t i = after_verb ? 1 : 0; i < args.size(); ++i) {
         const std::string& w = args[i];
         if (own_switches && w.starts_with("--")) continue;
+        if (after_verb && w == kForce && (verb->name == "compile" || verb->name == "rewrite"))
+            continue;
         if (!w.empty() && w[0] == '-') return &w;
         if (after_verb && w.find('=') == std::string::npos) return &w;
     }

@@ -7,6 +7,7 @@
 #include "help_database/help_dat.h"
 #include "help_database/help_record.h"
 #include "help_database/index_record.h"
+#include "platform/tables/generations.h"
 #include "platform/tables/number_text.h"
 #include "platform/tables/table.h"
 
@@ -59,7 +60,7 @@ std::vector<std::string> panel_lines(const PanelInsertion& p, std::uint8_t DEF_A
 }
 
 InsertionResult renumber_index(std::vector<std::string>& index, long SAVE_REC, long TOT_DEPTH) {
-    const InsertionResult damaged{"The help index is damaged: nothing inserted", SAVE_REC};
+    const InsertionResult damaged{"The help index is damaged: nothing inserted", SAVE_REC, {}};
     if (index.empty()) return damaged;
     const Counts c = counts(index[0]);
     if (c.ST_REC < 1 || c.NO_TOPICS < 1 ||
@@ -83,7 +84,7 @@ InsertionResult renumber_index(std::vector<std::string>& index, long SAVE_REC, l
 
     auto entry = [&](int i) -> std::string& { return out[static_cast<std::size_t>(c.ST_REC + i)]; };
     if (SAVE_REC <= read_topic_entry(entry(0)).heading)
-        return {"No lines can go in front of the first topic", SAVE_REC};
+        return {"No lines can go in front of the first topic", SAVE_REC, {}};
     int first_after = 0;  // the first topic that starts at or after SAVE_REC
     while (first_after < c.NO_TOPICS && read_topic_entry(entry(first_after)).heading < SAVE_REC)
         ++first_after;
@@ -96,15 +97,15 @@ InsertionResult renumber_index(std::vector<std::string>& index, long SAVE_REC, l
 
     if (highest > kIndexNumberLimit)
         return {"The index would pass " + std::to_string(kIndexNumberLimit) + ": nothing inserted",
-                SAVE_REC};
+                SAVE_REC, {}};
     index = std::move(out);
-    return {"", back_to};
+    return {"", back_to, {}};
 }
 
 InsertionResult insert_panel(Table& help, const PanelInsertion& p, std::uint8_t DEF_ATTR) {
     const long last = help.LASTREC();
     const long SAVE_REC = std::clamp<long>(p.HOLD_REC + std::max(0, p.TMARG), 1, last + 1);
-    const InsertionResult damaged{"The help index is damaged: nothing inserted", SAVE_REC};
+    const InsertionResult damaged{"The help index is damaged: nothing inserted", SAVE_REC, {}};
     const HelpFields fields(help);
     if (!fields.has_text() || last < 1) return damaged;
 
@@ -144,6 +145,10 @@ InsertionResult insert_panel(Table& help, const PanelInsertion& p, std::uint8_t 
         }
         for (long r = SAVE_REC; r <= last; ++r)
             into.append(old.read(static_cast<std::uint32_t>(r)));
+        // Last, once the new table is written out, so that a failure leaves
+        // nothing behind.
+        into.flush();
+        result.kept = tables::keep_generation(old.path());
     });
     help.GOTO(result.SAVE_REC);
     return result;

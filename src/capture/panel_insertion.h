@@ -32,6 +32,8 @@ struct InsertionResult {
     // The record the editor goes back to: the first line inserted, or the
     // last topic's heading line when the lines went into the last topic.
     long SAVE_REC = 0;
+    // The generation the replaced HELP.DAT was kept as.
+    std::string kept;
 };
 
 // The TEXT of every new line, in order: TMARG blank lines, one line per

@@ -7,6 +7,7 @@
 #include "palette/palette.h"
 #include "platform/console/cp437.h"
 #include "platform/console/keys.h"
+#include "platform/tables/table_errors.h"
 #include "screen_kit/colour_pair.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/window_effects.h"
@@ -289,11 +290,17 @@ void DefaultsEditor::save_dialog() {
         close_dialog_box();
         return;
     }
-    const bool saved = save_palette(rt_);
+    std::string kept;
+    const bool saved = save_palette(rt_, &kept);
     con.SETCOLOR(kDialog.pick(rt_));
     con.clear_rect(11, 20, 16, 59);
     con.say(12, 32, "D E F A U L T S");
     con.say(14, 33, "W R I T T E N");
+    if (!kept.empty()) {
+        // The box is 40 columns wide: the previous palette's new name.
+        const std::string line = "Old one kept as " + tables::base_name(kept);
+        if (line.size() <= 38) con.say(15, 40 - static_cast<int>(line.size()) / 2, line);
+    }
     // Esc, which would have ended the pause, leaves the editor as well.
     const int key = con.INKEY(1);
     close_dialog_box();

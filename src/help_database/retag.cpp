@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -10,7 +11,9 @@
 #include "help_database/first_heading.h"
 #include "help_database/heading_rule.h"
 #include "help_database/help_record.h"
+#include "help_database/help_sync.h"
 #include "platform/tables/file_names.h"
+#include "platform/tables/generations.h"
 #include "platform/tables/work_areas.h"
 #include "screen_kit/colour_pair.h"
 #include "screen_kit/help_file_wait.h"
@@ -87,7 +90,21 @@ bool retag_file(Runtime& rt, const std::string& path) {
         take_stored_tag(rt, stored);
         return false;
     }
-    return retag_table(rt, db, false);
+    // A database in step with HELP.TXT stays so: the text's colour codes
+    // compile to what the pass gives (MAKEHELP maps the body attribute).
+    std::optional<HelpSync> sync = read_help_sync(rt.settings.HPATH);
+    const bool in_step = sync && holds(path, sync->dat);
+    if (in_step) forget_help_sync(rt.settings.HPATH);
+    if (!retag_table(rt, db, false)) return false;
+    if (in_step) {
+        sync->dat = file_state(path);
+        try {
+            write_help_sync(rt.settings.HPATH, *sync);
+        } catch (const SystemError&) {
+            forget_help_sync(rt.settings.HPATH);
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -122,6 +139,8 @@ bool retag_table(Runtime& rt, DbfFile& db, bool in_place) {
     UpdatingBox box(rt.con, rt.settings.MONO);
     DbfFile out = DbfFile::build_beside(db.path(), db);
     retag([&](std::uint32_t, const std::string& rec) { out.append(rec); });
+    out.flush();  // a disk too full for it fails before a generation is made
+    tables::keep_generation(db.path());
     out.commit();
     db.abandon();
     db = std::move(out);

@@ -1,6 +1,7 @@
 #include "helpdb/compiler.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "help_database/cell_ops.h"
 #include "help_database/heading_rule.h"
 #include "help_database/help_dat.h"
+#include "help_database/help_sync.h"
 #include "help_database/index_record.h"
 #include "help_database/retag.h"
 #include "helpdb/help_text_reader.h"
@@ -18,6 +20,7 @@
 #include "platform/tables/beside_file.h"
 #include "platform/tables/dbf_file.h"
 #include "platform/tables/file_names.h"
+#include "platform/tables/generations.h"
 #include "platform/tables/work_areas.h"
 
 namespace tipsmith {
@@ -148,9 +151,15 @@ class HelpDatWriter {
   public:
     // The new table is built guarded beside `path`, which the caller holds
     // when it exists.
-    HelpDatWriter(const std::string& path, std::uint8_t def_attr)
+    // A text written while another help-body attribute was in force
+    // spells that attribute out where a line is partly painted
+    // (`text_body`): those cells take `def_attr`, as the re-tag gives them
+    // in the database.
+    HelpDatWriter(const std::string& path, std::uint8_t def_attr,
+                  std::optional<std::uint8_t> text_body)
         : out_(DbfFile::build_beside_held(path, help_dat_fields())),
           def_attr_(def_attr),
+          old_body_(text_body && *text_body != def_attr ? static_cast<char>(*text_body) : '\0'),
           rec_(kHelpDatRecord, ' ') {
         out_.put_header_byte(out_.header_length() - 2, '\0');
     }
@@ -173,6 +182,7 @@ class HelpDatWriter {
         std::fill(line + n, line + kLineCells, ' ');
         char hues[kLineCells];
         decode_hue(hue, def_attr_, hues);
+        if (old_body_ != '\0') std::replace(hues, hues + kLineCells, old_body_, char(def_attr_));
         char* cell = rec_.data() + 1;
         if (std::find(hues, hues + kLineCells, '\0') == hues + kLineCells &&
             std::find(line, line + kLineCells, '\0') == line + kLineCells) {
@@ -196,12 +206,14 @@ class HelpDatWriter {
 
     DbfFile out_;
     std::uint8_t def_attr_;
+    char old_body_;  // 0: none to change (attribute 0 is never a body colour)
     std::string rec_;
 };
 
 }  // namespace
 
-std::string MAKEHELP(Runtime& rt, const Progress& progress, TextReading* reading) {
+std::string MAKEHELP(Runtime& rt, const Progress& progress, TextReading* reading,
+                     std::string* kept) {
     ProcScope proc(rt, "MAKEHELP");
     rt.areas.close_all();
     const std::string& hpath = rt.settings.HPATH;
@@ -228,7 +240,9 @@ std::string MAKEHELP(Runtime& rt, const Progress& progress, TextReading* reading
     const std::string dat_path = resolve_path(hpath + "HELP.DAT");
     tables::HeldFile old;
     if (FILE(dat_path)) old = tables::HeldFile(dat_path, "CREATE");
-    HelpDatWriter out(dat_path, rt.display.DEF_ATTR);
+    const std::optional<HelpSync> sync = read_help_sync(hpath);
+    HelpDatWriter out(dat_path, rt.display.DEF_ATTR,
+                      sync ? sync->text_body : std::optional<std::uint8_t>());
     long done = 0;
     auto tick = [&] {
         if (progress && (++done % kProgressStep == 0 || done == total)) progress(done, total);
@@ -255,7 +269,15 @@ std::string MAKEHELP(Runtime& rt, const Progress& progress, TextReading* reading
     // Loading the palette re-tags a database whose first heading is
     // coloured; the new one is put in place re-tagged already.
     retag_table(rt, out.table(), true);
+    // Written out first: a disk too full for the new database fails here,
+    // before a generation is made.
+    out.table().flush();
+    std::string generation = tables::keep_generation(dat_path);
+    // Until the caller records the new pair, nothing is known: a run killed
+    // in between leaves no record that the new database would contradict.
+    forget_help_sync(hpath);
     out.table().commit();
+    if (kept != nullptr) *kept = std::move(generation);
 
     erase_scratch_tables(rt, {"helptmp1.dbf", "helptmp2.dbf", "helptemp.dbf", "helpshel.dbf"});
     rt.areas.select_free();

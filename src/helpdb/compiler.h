@@ -33,6 +33,14 @@ using Progress = std::function<void(long done, long total)>;
 // HELP.TXT is read in the character set CHARSET= gives (Charset); whether it
 // was read as UTF-8, and the lines that lost characters to "?", go to
 // `reading` when given.
-std::string MAKEHELP(Runtime& rt, const Progress& progress = {}, TextReading* reading = nullptr);
+//
+// The replaced HELP.DAT is kept as its next generation (its path goes to
+// `kept` when given, "" when there was none); a generation that cannot be
+// made fails the compile before anything is replaced. Where helpsync.hlp says
+// HELP.TXT was written while another help-body attribute was in force, the
+// cells its colour codes give that attribute get DEF_ATTR, as the re-tag
+// does in the database.
+std::string MAKEHELP(Runtime& rt, const Progress& progress = {}, TextReading* reading = nullptr,
+                     std::string* kept = nullptr);
 
 }  // namespace tipsmith

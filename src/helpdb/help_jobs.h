@@ -36,6 +36,8 @@ struct CompileOutcome {
     // was replaced.
     std::string refused;
     TextReading reading;
+    // The generation the replaced HELP.DAT was kept as; "" when there was none.
+    std::string kept;
 
     bool compiled() const { return ran && refused.empty(); }
 };
@@ -59,5 +61,22 @@ struct RewriteOutcome {
 // tags are another palette's (so no heading is missed), and HELP.TXT
 // written from it (write_help_text); then it is closed.
 RewriteOutcome rewrite_help(Runtime& rt, const HelpJob& job);
+
+// Both jobs record, when they succeed, that HELP.TXT and HELP.DAT hold the
+// same help (helpsync.hlp). Against that record:
+//
+// Whether HELP.DAT was changed since (colouring, line edits, captures),
+// so that compiling would lose what HELP.TXT does not hold. False when
+// nothing is known (no record, or a damaged one).
+bool dat_has_unwritten_changes(const Runtime& rt);
+// Whether HELP.TXT was changed since, so that rewriting would lose it.
+// False when nothing is known.
+bool text_has_uncompiled_changes(const Runtime& rt);
+
+// What is said of each, to the user and on stderr.
+inline constexpr const char* kUnwrittenChanges =
+    "HELP.DAT has colours or edits not yet written to HELP.TXT";
+inline constexpr const char* kUncompiledChanges =
+    "HELP.TXT was changed after HELP.DAT was compiled from it";
 
 }  // namespace tipsmith

@@ -24,6 +24,7 @@
 #include "platform/tables/dbf_file.h"
 #include "platform/tables/file_names.h"
 #include "platform/tables/table_errors.h"
+#include "platform/tables/generations.h"
 #include "platform/tables/work_areas.h"
 
 namespace tipsmith {
@@ -65,9 +66,13 @@ class BesideText {
     // file the target names now (if any) the name `backup`, so that at every
     // instant the target is the complete old or the complete new text and
     // `backup` the complete previous backup or the old text.
-    void install(const std::string& backup) {
+    // Returns the generation the old text is kept as ("" when there was none).
+    std::string install(const std::string& backup) {
         flush();
         if (::fsync(fd_) != 0) tables::throw_write_error(target_, errno);
+        // The one step that can be refused for want of room or rights comes
+        // first, while nothing has changed.
+        std::string kept = tables::keep_generation(target_);
         if (!backup.empty() && FILE(target_) && !same_file(target_, backup)) {
             std::string link_path;
             int old = tables::link_beside(target_, backup, link_path);
@@ -87,6 +92,7 @@ class BesideText {
             throw;
         }
         if (::close(fd) != 0) tables::throw_write_error(target_, errno);
+        return kept;
     }
 
   private:
@@ -233,7 +239,7 @@ RewriteResult write_help_text(Runtime& rt, DbfFile& db, const Progress& progress
     // Deleted records are counted in the total but not as lines, so the
     // last line is reported once more as such.
     if (progress && result.lines > 0) progress(result.lines, total);
-    out.install(resolve_path(hpath + "help.bak"));
+    result.kept = out.install(resolve_path(hpath + "help.bak"));
     if (had_helptemp)
         erase_scratch_tables(rt, {"helptemp.dbf"});
     else

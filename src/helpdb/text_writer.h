@@ -31,6 +31,8 @@ struct RewriteResult {
     // Lines before the first topic heading, which the new text leaves out
     // (they stay in help.bak).
     long left_out = 0;
+    // The generation the replaced HELP.TXT was kept as; "" when there was none.
+    std::string kept;
 };
 
 // Writes HPATH + "help.txt" from HPATH + "help.dat": every record from the

@@ -1,9 +1,13 @@
 #include "palette/palette.h"
 
+#include <unistd.h>
+
 #include <string>
 
 #include "help_database/retag.h"
+#include "platform/system_error.h"
 #include "platform/tables/file_names.h"
+#include "platform/tables/generations.h"
 
 namespace tipsmith {
 
@@ -74,7 +78,7 @@ void read_display_state(Runtime& rt) {
     derive_display_state(rt, read_palette_file(rt, false));
 }
 
-bool save_palette(Runtime& rt) {
+bool save_palette(Runtime& rt, std::string* kept) {
     ProcScope proc(rt, "DISKATTRIB");
     std::array<std::uint8_t, 7> slots{};
     for (int slot = 0; slot < 7; ++slot)
@@ -84,7 +88,18 @@ bool save_palette(Runtime& rt) {
     // palette. A palette that did not reach the file changes nothing else:
     // re-tagging HELP.DAT to a help-body colour the file does not hold would
     // be undone, with the cells of both colours merged, at the next load.
-    if (!MEMOWRIT(palette_name(rt), bytes + kEndMark)) return false;
+    std::string generation;
+    try {
+        generation = tables::keep_generation(resolve_path(palette_name(rt)));
+    } catch (const SystemError&) {
+        return false;
+    }
+    if (!MEMOWRIT(palette_name(rt), bytes + kEndMark)) {
+        // The palette in force stays the newest: no generation repeats it.
+        if (!generation.empty()) ::unlink(generation.c_str());
+        return false;
+    }
+    if (kept != nullptr) *kept = generation;
     derive_display_state(rt, bytes);
     // Saving is writing HELP.DAT too: a holder is waited for as help waits.
     retag_help_dat(rt, true);

@@ -39,8 +39,11 @@ void DISKATTRIB(Runtime& rt, RW rw, bool builtin = false);
 
 // DISKATTRIB(rt, RW::kWrite) telling whether palette.hlp was written. When it was
 // not (a read-only directory, a full disk), nothing else changes: the
-// display state stays as it was and HELP.DAT is not re-tagged.
-bool save_palette(Runtime& rt);
+// display state stays as it was and HELP.DAT is not re-tagged. The replaced
+// palette.hlp is kept as its next generation, whose path goes to `kept`
+// ("" when there was no file); one that cannot be kept is a palette not
+// written.
+bool save_palette(Runtime& rt, std::string* kept = nullptr);
 
 // The display state of the palette file (the built-in palette filling what
 // it lacks), as DISKATTRIB "R" derives it, but writing nothing: no palette

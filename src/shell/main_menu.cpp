@@ -11,6 +11,7 @@
 #include "platform/console/keys.h"
 #include "platform/tables/beside_file.h"
 #include "platform/tables/file_names.h"
+#include "platform/tables/generations.h"
 #include "platform/tables/work_areas.h"
 #include "screen_kit/colour_pair.h"
 #include "screen_kit/frames.h"
@@ -76,6 +77,38 @@ class Restore {
     T saved_;
 };
 
+// A line of its own just above the status line, for as long as it lives
+// (what was under it comes back): a warning over a question, or what a step
+// kept. Nothing when the text is empty.
+class WarningLine {
+  public:
+    WarningLine(Runtime& rt, std::string_view text, const ColourPair& colour = kErrorColour)
+        : rt_(rt) {
+        if (text.empty()) return;
+        under_ = rt_.con.SAVESCREEN(kWarningRow, 0, kWarningRow, kStatusWidth);
+        const std::string old = rt_.con.SETCOLOR(colour.pick(rt_));
+        const std::string line(text.substr(0, kStatusWidth));
+        std::string field(kStatusWidth, ' ');
+        field.replace((kStatusWidth - line.size()) / 2, line.size(), line);
+        rt_.con.say(kWarningRow, 1, field);
+        rt_.con.SETCOLOR(old);
+    }
+    ~WarningLine() { clear(); }
+    WarningLine(const WarningLine&) = delete;
+    WarningLine& operator=(const WarningLine&) = delete;
+
+    void clear() {
+        if (under_.empty()) return;
+        rt_.con.RESTSCREEN(kWarningRow, 0, kWarningRow, kStatusWidth, under_);
+        under_.clear();
+    }
+
+  private:
+    static constexpr int kWarningRow = kStatusRow - 1;
+    Runtime& rt_;
+    std::string under_;
+};
+
 }  // namespace
 
 // Option 1: the program's own help, opened on the topic with context key "h1v".
@@ -109,7 +142,10 @@ MainMenu::After MainMenu::option_set_defaults() {
 // Option 3: compile HELP.TXT into HELP.DAT.
 MainMenu::After MainMenu::option_make_help() {
     blank_status();
+    // What compiling would lose is said above the question, which stays.
+    WarningLine warning(rt_, dat_has_unwritten_changes(rt_) ? kUnwrittenChanges : "");
     if (!ask(19, "Create HELP.DAT (Y/-)?", true)) return kKeep;
+    warning.clear();
     if (!FILE(help_file("help.txt"))) {
         missing_file(19, "No help text file found");
         return kKeep;
@@ -152,6 +188,7 @@ MainMenu::After MainMenu::option_make_help() {
         rt_.con.SETCOLOR(kStatusColour.pick(rt_));
         rt_.con.say(kStatusRow, 6, "HELP.DAT created.  Press <Spacebar> to continue.");
     }
+    WarningLine kept(rt_, tables::kept_note(made.kept), kStatusColour);
     rt_.con.INKEY(0);
     return kClear;
 }
@@ -174,6 +211,13 @@ MainMenu::After MainMenu::option_edit_colours() {
         if (areas.in_use()) areas.close();
         return kKeep;
     }
+    // The editor changes HELP.DAT in place from its first key on: what it
+    // holds now is kept, a copy of its own, before the editor starts.
+    const std::string dat = resolve_path(help_file("help.dat"));
+    if (!rt_.guarded([&] { tables::keep_generation_copy(dat); })) {
+        areas.close();
+        return kClear;
+    }
     FIRST_REC = first;
     SavedRect screen(rt_.con);
     rt_.con.SETCOLOR("");
@@ -191,7 +235,9 @@ MainMenu::After MainMenu::option_rewrite_text() {
         return kClear;
     }
     blank_status();
+    WarningLine warning(rt_, text_has_uncompiled_changes(rt_) ? kUncompiledChanges : "");
     if (!ask(12, "Rewrite HELP.TXT from HELP.DAT (Y/-)?", true)) return kKeep;
+    warning.clear();
     blank_status();
     rt_.con.say(kStatusRow, 9, "Writing HELP.TXT record        of");
     HelpJob job;
@@ -220,6 +266,7 @@ MainMenu::After MainMenu::option_rewrite_text() {
     } else {
         rt_.con.say(kStatusRow, 6, "HELP.TXT rewritten.  Press <Spacebar> to continue.");
     }
+    WarningLine kept(rt_, tables::kept_note(result.kept), kStatusColour);
     rt_.con.INKEY(0);
     return kClear;
 }

@@ -55,7 +55,8 @@ TEST(BatchCompile, CompilesGuardsAndSaysNothingWhenAllIsWell) {
         d.records("HELP.DAT"),
         (std::vector<std::string>{plain("   1   1   5"), plain(padded("One", 35) + "   3  1   1"),
                                   coloured("#$$One"), coloured("body")}));
-    EXPECT_EQ(d.files(), (std::vector<std::string>{"HELP.DAT", "help.txt", "palette.hlp"}));
+    EXPECT_EQ(d.files(), (std::vector<std::string>{"HELP.DAT", "help.txt", "helpsync.hlp",
+                                                   "palette.hlp"}));
 }
 
 TEST(BatchCompile, TakesTheDefaultAttributeFromThePalette) {
@@ -104,7 +105,7 @@ TEST(BatchCompile, ShowsProgressOnlyOnATerminal) {
     EXPECT_NE(b.err.str().find("Creating HELP.DAT record 916 of 916\n"), std::string::npos)
         << b.err.str();
     EXPECT_EQ(b.compile(false), 0);
-    EXPECT_EQ(b.err.str(), "");
+    EXPECT_EQ(b.err.str(), "tipsmith: Kept the previous HELP.DAT as HELP.DAT.~1~\n");
 }
 
 TEST(BatchCompile, FailuresExitNonZeroAndLeaveHelpDatAlone) {
@@ -153,7 +154,7 @@ TEST(BatchRewrite, WritesTheTextBackAndWarnsAboutCutColours) {
     d.write("HELP.TXT", "#$$One\r\nbody\r\n");
     ASSERT_EQ(b.compile(), 0);
     EXPECT_EQ(b.rewrite(), 0);
-    EXPECT_EQ(b.err.str(), "");
+    EXPECT_EQ(b.err.str(), "tipsmith: Kept the previous HELP.TXT as HELP.TXT.~1~\n");
     EXPECT_EQ(d.read("help.bak"), "#$$One\r\nbody\r\n");
     EXPECT_EQ(d.read("HELP.TXT"), padded("#$$One", 150) + "\r\n" + padded("body", 150) + "\r\n");
 
@@ -165,7 +166,8 @@ TEST(BatchRewrite, WritesTheTextBackAndWarnsAboutCutColours) {
     EXPECT_EQ(b.rewrite(), 0);
     EXPECT_EQ(b.err.str(),
               "tipsmith: warning: HELP.TXT line 2: 41 colour runs; only the first 36 fit the "
-              "hue code, the rest of the line takes the default colour\n");
+              "hue code, the rest of the line takes the default colour\n"
+              "tipsmith: Kept the previous HELP.TXT as HELP.TXT.~2~\n");
 }
 
 TEST(BatchRewrite, WithoutADatabaseFails) {
@@ -240,7 +242,7 @@ TEST_F(Program, CompileAndRewriteRunWithoutATerminal) {
     EXPECT_EQ(err, "");
     EXPECT_EQ(d.read("help/HELP.DAT")[96], '\0');
     EXPECT_EQ(run("rewrite PATH=help/", &err), 0);
-    EXPECT_EQ(err, "");
+    EXPECT_EQ(err, "tipsmith: Kept the previous HELP.TXT as HELP.TXT.~1~\n");
     EXPECT_TRUE(d.exists("help/help.bak"));
     EXPECT_EQ(run("compile PATH=nowhere/", &err), 1);
     EXPECT_NE(err.find("No help text file found"), std::string::npos) << err;
@@ -319,13 +321,15 @@ TEST(BatchCompile, SaysWhenHelpTxtIsReadAsUTF8AndNamesLinesWithQuestionMarks) {
     EXPECT_EQ(d.records("HELP.DAT").back(), coloured("  5 ?"));
 
     EXPECT_EQ(b.rewrite(), 0);
-    EXPECT_EQ(b.err.str(), "tipsmith: " + d.path("HELP.TXT") + " written as UTF-8\n");
+    EXPECT_EQ(b.err.str(), "tipsmith: " + d.path("HELP.TXT") +
+                               " written as UTF-8\n"
+                               "tipsmith: Kept the previous HELP.TXT as HELP.TXT.~1~\n");
     EXPECT_EQ(d.read("HELP.TXT").substr(0, 10 + 142), "#$$Größe" + std::string(142, ' '));
 
     // CHARSET= decides over what the file looks like.
     b.err.str("");
     EXPECT_EQ(batch_compile({b.path_option, "CHARSET=CP437"}, b.err, false), 0);
-    EXPECT_EQ(b.err.str(), "");
+    EXPECT_EQ(b.err.str(), "tipsmith: Kept the previous HELP.DAT as HELP.DAT.~1~\n");
     EXPECT_EQ(d.records("HELP.DAT").end()[-2].substr(1, 16),
               coloured("#$$Gr\xC3\xB6\xC3\x9F").substr(1, 16));
 }

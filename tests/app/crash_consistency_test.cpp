@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -166,7 +167,22 @@ struct Case {
 // Table files carry the date of their last change (header bytes 1 to 3):
 // a new file made on another day than the complete run's is still the new
 // file. (The old file is compared with its date.)
+// The record of the help files' last agreement holds where and when each
+// file was as well as what it held: only the what is compared.
+std::string sync_contents(const std::string& data) {
+    std::string out;
+    std::istringstream in(data);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string a, b, c;
+        words >> a >> b >> c;
+        out += a + " " + b + " " + c + "\n";
+    }
+    return out;
+}
+
 std::string undated(const std::string& name, std::string data) {
+    if (name == "helpsync.hlp") return sync_contents(data);
     std::string ext = name.size() >= 4 ? name.substr(name.size() - 4) : "";
     for (char& ch : ext) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     if ((ext == ".DAT" || ext == ".DBF") && data.size() > 4) data.replace(1, 3, 3, '\0');
@@ -225,8 +241,11 @@ void run_case(const Case& c) {
                 if (it == f.end()) return std::nullopt;
                 return dated ? it->second : undated(name, it->second);
             };
+            // The record is dropped while a step replaces the files (the clean
+            // run below then meets no record that contradicts them).
+            const bool dropped_record = name == "helpsync.hlp" && !value(now, true);
             ASSERT_TRUE(value(now, true) == value(before, true) ||
-                        value(now, false) == value(after, false))
+                        value(now, false) == value(after, false) || dropped_record)
                 << c.name << ": " << name << " is neither the old nor the new file after a kill at "
                 << at << " us of " << span_us << " (seed " << seed << ", kill " << k << ")";
         }

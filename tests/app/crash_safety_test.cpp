@@ -122,8 +122,9 @@ TEST(CrashSafety, RewriteTurnsTheOldTextIntoTheBackup) {
     EXPECT_EQ(rewritten.substr(0, 152), padded("#$$One", 150) + "\r\n");
     ASSERT_EQ(v.rewrite(), 0);
     EXPECT_EQ(d.read("help.bak"), rewritten);
-    EXPECT_EQ(d.files(),
-              (std::vector<std::string>{"HELP.DAT", "HELP.TXT", "help.bak", "palette.hlp"}));
+    EXPECT_EQ(d.files(), (std::vector<std::string>{"HELP.DAT", "HELP.TXT", "HELP.TXT.~1~",
+                                                   "HELP.TXT.~2~", "help.bak", "helpsync.hlp",
+                                                   "palette.hlp"}));
 }
 
 // A write that fails part way (a full disk: the file size limit here) fails

@@ -141,8 +141,8 @@ TEST(InsertPanel, GivesTheDatabaseThatTheTextWithThePanelCompilesTo) {
         const std::string got = d.read("HELP.DAT"), want = model.read("HELP.DAT");
         EXPECT_EQ(got[96], '\0');  // the guard stays
         EXPECT_EQ(got.substr(4, 94), want.substr(4, 94));
-        EXPECT_EQ(d.files(),
-                  (std::vector<std::string>{"HELP.DAT", "HELP.TXT"}));  // no scratch table left
+        // No scratch table left; the database before the insertion kept.
+        EXPECT_EQ(d.files(), (std::vector<std::string>{"HELP.DAT", "HELP.DAT.~1~", "HELP.TXT"}));
     }
 }
 

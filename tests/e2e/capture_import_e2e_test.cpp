@@ -134,7 +134,8 @@ TEST_F(CaptureImportE2E, DummyPanelAtItsStartWithDefaultMargins) {
     EXPECT_EQ(records(dir), model(3, added));
     for (const std::string& name : files())  // no scratch table stays
         EXPECT_TRUE(name == "CAPTURES.DBF" || name == "HELP.DAT" || name == "HELP.TXT" ||
-                    name == "palette.hlp" || name == "COLPAD.HLP")
+                    name == "palette.hlp" || name == "COLPAD.HLP" || name == "helpsync.hlp" ||
+                    name.rfind("HELP.DAT.~", 0) == 0)
             << name;
 }
 

@@ -86,7 +86,8 @@ TEST_F(ManualE2E, TypedDetailsAndAFileNameGiveTheManualOfTheModel) {
     ASSERT_TRUE(s.wait_for_row(23, kMenuPrompt6, 10000)) << s.capture();
 
     EXPECT_EQ(files(),
-              (std::vector<std::string>{"HELP.DAT", "HELP.TXT", "MAN.PRN", "palette.hlp"}));
+              (std::vector<std::string>{"HELP.DAT", "HELP.TXT", "MAN.PRN", "helpsync.hlp",
+                                        "palette.hlp"}));
     const std::string want = testing::output_of(
         "python3 '" MANUAL_MODEL "' '" + dir / "HELP.TXT" +
         "' '--title=Order Entry' '--short-title=OE Manual' '--business=Acme Widgets' "

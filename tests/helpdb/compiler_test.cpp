@@ -218,9 +218,12 @@ TEST(Makehelp, ReplacesAnExistingDatabaseInTheSpellingFound) {
     HelpDir d;
     d.write("Help.Dat", "old");
     d.write("help.txt", crlf({"#$$A"}));
-    ASSERT_EQ(MAKEHELP(d.rt), "");
+    std::string kept;
+    ASSERT_EQ(MAKEHELP(d.rt, {}, nullptr, &kept), "");
     d.areas.close_all();
-    EXPECT_EQ(d.files(), (std::vector<std::string>{"Help.Dat", "help.txt"}));
+    EXPECT_EQ(d.files(), (std::vector<std::string>{"Help.Dat", "Help.Dat.~1~", "help.txt"}));
+    EXPECT_EQ(kept, d.path("Help.Dat.~1~"));
+    EXPECT_EQ(d.read("Help.Dat.~1~"), "old");
     EXPECT_EQ(d.records("Help.Dat").size(), 3u);
 }
 

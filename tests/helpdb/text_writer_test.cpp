@@ -37,7 +37,10 @@ TEST(WriteHelpText, GivesBackAHandWrittenTextLineForLineWithTheOldOneAsBackup) {
     EXPECT_TRUE(r.notices.empty());
     EXPECT_EQ(d.read("HELP.TXT"), full_width(lines));
     EXPECT_EQ(d.read("help.bak"), original);
-    EXPECT_EQ(d.files(), (std::vector<std::string>{"HELP.DAT", "HELP.TXT", "help.bak"}));
+    EXPECT_EQ(r.kept, d.path("HELP.TXT.~1~"));
+    EXPECT_EQ(d.read("HELP.TXT.~1~"), original);
+    EXPECT_EQ(d.files(),
+              (std::vector<std::string>{"HELP.DAT", "HELP.TXT", "HELP.TXT.~1~", "help.bak"}));
 }
 
 TEST(WriteHelpText, SkipsTheIndexAndThePreamble) {
@@ -88,7 +91,8 @@ TEST(WriteHelpText, KeepsTheSpellingsOfTheFilesFound) {
     std::filesystem::rename(d.path("HELP.TXT"), d.path("Help.Txt"));
     d.write("HELP.BAK", "old backup");
     write_help_text(d.rt);
-    EXPECT_EQ(d.files(), (std::vector<std::string>{"HELP.BAK", "HELP.DAT", "Help.Txt"}));
+    EXPECT_EQ(d.files(),
+              (std::vector<std::string>{"HELP.BAK", "HELP.DAT", "Help.Txt", "Help.Txt.~1~"}));
     EXPECT_EQ(d.read("HELP.BAK"), crlf({"#$$A"}));
 }
 

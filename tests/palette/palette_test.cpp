@@ -161,7 +161,8 @@ TEST_F(Retag, ANewHelpBodyAttributeRecoloursTheUnpaintedCells) {
     EXPECT_EQ(after[5], coloured("#$$Two", "", "", 31));
     EXPECT_EQ(after[6], coloured("plain", "", "", 31));
     EXPECT_EQ(d.read("HELP.DAT")[96], '\0') << "the guard stays";
-    EXPECT_EQ(d.files(), (std::vector<std::string>{"HELP.DAT", "HELP.TXT", "palette.hlp"}));
+    EXPECT_EQ(d.files(), (std::vector<std::string>{"HELP.DAT", "HELP.DAT.~1~", "HELP.TXT",
+                                                   "palette.hlp"}));
 
     // The box was on screen while the file was rewritten, and is gone again.
     EXPECT_NE(d.backend.last_presented.row_text(12).find("U P D A T I N G"), std::string::npos);

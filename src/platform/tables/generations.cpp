@@ -207,6 +207,13 @@ bool is_generation_name(std::string_view name, std::string_view base) {
     return generation_number(name, base) > 0;
 }
 
+std::string kept_note(const std::string& kept) {
+    if (kept.empty()) return "";
+    const std::string name = base_name(kept);
+    const std::size_t mark = name.rfind(".~", name.size() - 2);
+    return "Kept the previous " + name.substr(0, mark) + " as " + name;
+}
+
 std::vector<std::string> generations_of(const std::string& path) {
     std::vector<std::string> paths;
     for (Generation& g : scan(path)) paths.push_back(std::move(g.path));

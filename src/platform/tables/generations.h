@@ -27,6 +27,9 @@ std::string keep_generation_copy(const std::string& path);
 // Whether `name` (a file name, no directory) is a generation of a file named
 // `base`: base + ".~" + a number + "~", any case of `base`.
 bool is_generation_name(std::string_view name, std::string_view base);
+// What a step says of the generation `kept` it made: "Kept the previous
+// HELP.DAT as HELP.DAT.~3~" (names without their folder); "" for none.
+std::string kept_note(const std::string& kept);
 // The paths of the generations of `path` now present, oldest first.
 std::vector<std::string> generations_of(const std::string& path);
 
