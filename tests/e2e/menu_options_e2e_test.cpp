@@ -57,6 +57,46 @@ TEST(MenuOptions, MakeHelpFileThenRewriteText) {
     EXPECT_EQ(s.exit_status(), 0);
 }
 
+// Colours painted into HELP.DAT and not written back: option 3 says what
+// it would lose above its question; "n" changes nothing; "y" compiles and
+// says where the painted database was kept.
+TEST(MenuOptions, MakeHelpFileWarnsOfColoursNotWrittenBack) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "no tmux";
+    const testing::TempDir dir("ts_menu_options");
+    testing::write_file(dir / "HELP.TXT", "#$$First topic\r\nbody\r\n");
+    TmuxOptions options;
+    options.cwd = dir.path();
+    TmuxSession s({TIPSMITH_PATH, "FRAG=OFF"}, options);
+    ASSERT_TRUE(
+        play(s, {{{}, "Quit"},
+                 {{"Down", "Down", "Enter"}, "Create HELP.DAT (Y/-)?", 23},
+                 Step::typing("y", {}, "HELP.DAT created.  Press <Spacebar> to continue.", 23),
+                 {{"Space"}, "Use ONLY if HELP.TXT has been altered", 23}}));
+    // The first body cell painted, as the colour editor stores it.
+    std::string dat = testing::read_file(dir / "HELP.DAT");
+    ASSERT_EQ(record_count(dat), 4u);
+    const std::size_t body_attr = 98 + 3 * 151 + 2;
+    dat[body_attr] = 31;
+    testing::write_file(dir / "HELP.DAT", dat);
+    const std::string warning = "HELP.DAT has colours or edits not yet written to HELP.TXT";
+
+    ASSERT_TRUE(play(s, {{{"Enter"}, "Create HELP.DAT (Y/-)?", 23}}));
+    ASSERT_TRUE(s.wait_for_row(22, warning)) << s.capture();
+    ASSERT_TRUE(play(s, {Step::typing("n", {}, "Use ONLY if HELP.TXT has been altered", 23)}));
+    EXPECT_EQ(s.capture().find(warning), std::string::npos) << s.capture();
+    EXPECT_EQ(testing::read_file(dir / "HELP.DAT"), dat);
+
+    ASSERT_TRUE(play(s, {{{"Enter"}, "Create HELP.DAT (Y/-)?", 23},
+                         Step::typing("y", {}, "HELP.DAT created.", 23)}));
+    ASSERT_TRUE(s.wait_for_row(22, "Kept the previous HELP.DAT as HELP.DAT.~1~")) << s.capture();
+    EXPECT_EQ(testing::read_file(dir / "HELP.DAT.~1~"), dat);
+    EXPECT_NE(testing::read_file(dir / "HELP.DAT")[body_attr], 31);
+    ASSERT_TRUE(play(s, {{{"Space"}, "Use ONLY if HELP.TXT has been altered", 23}}));
+    s.send_text("q");
+    ASSERT_TRUE(s.wait_exit());
+    EXPECT_EQ(s.exit_status(), 0);
+}
+
 // A write that fails (a file-size limit set before the program starts, as
 // a full disk fails it) in options 3 and 5: the reason on row 0 with the
 // file, the report in error.log, every file as it was, and the menu goes on.
