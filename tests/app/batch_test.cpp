@@ -55,8 +55,8 @@ TEST(BatchCompile, CompilesGuardsAndSaysNothingWhenAllIsWell) {
         d.records("HELP.DAT"),
         (std::vector<std::string>{plain("   1   1   5"), plain(padded("One", 35) + "   3  1   1"),
                                   coloured("#$$One"), coloured("body")}));
-    EXPECT_EQ(d.files(), (std::vector<std::string>{"HELP.DAT", "help.txt", "helpsync.hlp",
-                                                   "palette.hlp"}));
+    EXPECT_EQ(d.files(),
+              (std::vector<std::string>{"HELP.DAT", "help.txt", "helpsync.hlp", "palette.hlp"}));
 }
 
 TEST(BatchCompile, TakesTheDefaultAttributeFromThePalette) {
@@ -285,9 +285,11 @@ TEST_F(Program, ReplacedFilesWhoseOwnersCannotBeKeptAreNamed) {
         const char* warning;
     } cases[] = {
         {"compile",
+         "tipsmith: Kept the previous HELP.DAT as HELP.DAT.~1~\n"
          "tipsmith: warning: HELP.DAT: owner 4321 and group 8765 not kept "
          "(Operation not permitted)\n"},
         {"rewrite",
+         "tipsmith: Kept the previous HELP.TXT as HELP.TXT.~1~\n"
          "tipsmith: warning: HELP.TXT: owner 4321 and group 8765 not kept "
          "(Operation not permitted)\n"},
     };
