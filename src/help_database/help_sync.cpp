@@ -9,7 +9,9 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/tables/beside_file.h"
 #include "platform/tables/file_names.h"
+#include "platform/tables/table_errors.h"
 
 namespace tipsmith {
 
@@ -148,8 +150,7 @@ std::optional<HelpSync> read_help_sync(const std::string& hpath) {
     std::string first;
     if (!std::getline(in, first) || first != kFirstLine) return std::nullopt;
     HelpSync sync;
-    if (!parse_state(in, "txt", sync.txt) || !parse_state(in, "dat", sync.dat))
-        return std::nullopt;
+    if (!parse_state(in, "txt", sync.txt) || !parse_state(in, "dat", sync.dat)) return std::nullopt;
     std::string key, value;
     if (!(in >> key >> value) || key != "body") return std::nullopt;
     if (value != "none") {
@@ -165,7 +166,20 @@ void write_help_sync(const std::string& hpath, const HelpSync& sync) {
     std::string text = std::string(kFirstLine) + "\n" + line_of("txt", sync.txt) +
                        line_of("dat", sync.dat) + "body " +
                        (sync.text_body ? std::to_string(*sync.text_body) : "none") + "\n";
-    write_file_atomically(help_sync_path(hpath), text);
+    // Built beside and renamed, but not synced: a record lost or cut short
+    // by a crash of the machine reads as "not known", which warns of nothing,
+    // so it is not worth the wait for the disk.
+    const std::string path = help_sync_path(hpath);
+    std::string temp;
+    const int fd = tables::create_beside(path, temp);
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const int err = written ? 0 : errno;
+    ::close(fd);
+    if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
+        const int why = written ? errno : err;
+        ::unlink(temp.c_str());
+        tables::throw_write_error(path, why != 0 ? why : ENOSPC);
+    }
 }
 
 void forget_help_sync(const std::string& hpath) {
