@@ -276,6 +276,11 @@ int batch_print(const std::vector<std::string>& args, std::ostream& err) {
                 << " (compile it first)\n";
             return 1;
         }
+        const std::string refused = refuse_destination(options.destination, rt.settings.HPATH);
+        if (!refused.empty()) {
+            err << "tipsmith: " << refused << "\n";
+            return 1;
+        }
         // The heading tag from the palette; nothing in the help directory is written.
         read_display_state(rt);
         return print_manual(rt, options.cover, options.destination) && !b.failed() ? 0 : 1;

@@ -1,25 +1,23 @@
 #include "manual/print_job.h"
 
 #include "manual/manual_pages.h"
-#include "manual/print_file.h"
+#include "manual/print_target.h"
 #include "platform/tables/work_areas.h"
 
 namespace tipsmith {
 
 namespace {
 
-std::unique_ptr<PrinterSink> open_destination(const PrintDestination& d) {
-    switch (d.kind) {
-        case PrintDestination::Kind::kFile:
-            return open_print_file_beside(d.path);
-        case PrintDestination::Kind::kStdout:
-            return open_stdout_sink();
-        case PrintDestination::Kind::kPrinter:
-            break;
+std::unique_ptr<PrinterSink> open_destination(const PrintDestination& d, const std::string& HPATH) {
+    if (d.kind == PrintDestination::Kind::kPrinter) {
+        std::unique_ptr<PrinterSink> spooler = open_spooler();
+        if (!spooler)
+            throw SystemError(ErrorClass::Print, "printer not ready (lp could not be run)");
+        return spooler;
     }
-    std::unique_ptr<PrinterSink> spooler = open_spooler();
-    if (!spooler) throw SystemError(ErrorClass::Print, "printer not ready");
-    return spooler;
+    const PrintTargetCheck check = find_print_target(destination_name(d), HPATH);
+    if (!check.refused.empty()) throw SystemError(ErrorClass::Print, check.refused);
+    return open_print_target(check.target);
 }
 
 // The job's sink on the printer stream for the length of a scope; a job not
@@ -35,7 +33,8 @@ class PrintJob {
 
     // Closes the job; a job that failed at its end is a printer error.
     void finish() {
-        if (!con_.printer().detach()) throw SystemError(ErrorClass::Print, "printer not ready");
+        if (!con_.printer().detach())
+            throw SystemError(ErrorClass::Print, con_.printer().failure());
     }
 
   private:
@@ -43,6 +42,15 @@ class PrintJob {
 };
 
 }  // namespace
+
+std::string destination_name(const PrintDestination& d) {
+    return d.kind == PrintDestination::Kind::kStdout ? "-" : d.path;
+}
+
+std::string refuse_destination(const PrintDestination& d, const std::string& HPATH) {
+    if (d.kind == PrintDestination::Kind::kPrinter) return "";
+    return find_print_target(destination_name(d), HPATH).refused;
+}
 
 bool print_manual(Runtime& rt, const CoverDetails& cover, const PrintDestination& destination) {
     ProcScope proc(rt, "PRINTHELP");
@@ -59,7 +67,7 @@ bool print_manual(Runtime& rt, const CoverDetails& cover, const PrintDestination
     });
     if (printed) {
         printed = rt.guarded([&] {
-            PrintJob job(rt.con, open_destination(destination));
+            PrintJob job(rt.con, open_destination(destination, rt.settings.HPATH));
             {
                 DeviceScope printing(rt.con, Device::kPrinter);
                 ManualPages(rt.con, details).print(areas.current(), rt.display.HEAD_TAG);

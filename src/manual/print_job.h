@@ -14,6 +14,15 @@ struct PrintDestination {
     std::string path;  // kFile: the print file, HPATH + name + ".PRN"
 };
 
+// The print file name of a destination other than the printer ("-" for
+// standard output).
+std::string destination_name(const PrintDestination& d);
+
+// Why the destination may not be printed into, in words ("" when it may):
+// a directory, or a file Tipsmith reads or writes (find_print_target()).
+// print_manual() refuses such a destination itself, as a printer failure.
+std::string refuse_destination(const PrintDestination& d, const std::string& HPATH);
+
 // Selects the table open under the alias HELP, or opens HPATH + "help.dat"
 // there in a free work area for reading only; routes positioned output to
 // the destination, prints the manual (details trimmed), routes output back

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "platform/tables/file_names.h"
 #include "platform/tables/work_areas.h"
@@ -232,17 +233,35 @@ bool ErrorHandlers::OPEN_ERROR(const std::string& NAME, int LINE, const std::str
 }
 
 bool ErrorHandlers::PRINT_ERRO(const std::string& NAME, int LINE, const std::string& INFO) {
-    (void)INFO;
-    show(proc_line(NAME, LINE) + ", printer not ready", "Retry (Y/N)?)");
+    // INFO is "printer not ready" with the print system's reason, or which
+    // print file could not be written and why.
+    const std::string message = proc_line(NAME, LINE) + ", " + INFO;
+    show(message, nullptr);
+    // The question stands at its column when the message leaves room for
+    // it; a longer message is cut so that the question still shows.
+    constexpr std::string_view kQuestion = "Retry (Y/N)?";
+    constexpr int kRoom = 80 - static_cast<int>(kQuestion.size()) - 2;
+    Console& con = rt_.con;
+    if (static_cast<int>(message.size()) < kQuestionColumn - 1) {
+        con.say(0, kQuestionColumn, kQuestion);
+    } else {
+        con.clear_eol(0, 0);
+        con.say(0, 0, message.substr(0, static_cast<std::size_t>(kRoom)));
+        con.say(0, 80 - static_cast<int>(kQuestion.size()), kQuestion);
+    }
     bool retry = ask_retry();
-    rt_.con.clear_eol(0, 0);
+    con.clear_eol(0, 0);
     if (retry) {
-        rt_.con.clear_printer_failed();
+        con.clear_printer_failed();
         return true;
     }
-    // The job is dropped unfinished: a print file is not put in place.
-    rt_.con.printer().abandon();
-    end_program();
+    // The job is dropped unfinished (a print file is not put in place), the
+    // failure logged, and the caller carries on without its print.
+    con.printer().abandon();
+    con.clear_printer_failed();
+    ErrorDetails details{NAME, LINE, INFO, {}, {}};
+    append_log(MKE_ERRMSG("Print Error", details, facts(os_error_), rt_.areas));
+    return false;
 }
 
 }  // namespace tipsmith

@@ -37,7 +37,8 @@ class ErrorHandlers : public ErrorRouter {
     bool OPEN_ERROR(const std::string& NAME, int LINE, const std::string& INFO,
                     const std::string& MODEL, const std::string& _1);
     // True when the user asks to retry (output goes to the printer again);
-    // otherwise ends the program without a log.
+    // otherwise the print job is dropped, the failure appended to error.log,
+    // and false returned: the program goes on.
     bool PRINT_ERRO(const std::string& NAME, int LINE, const std::string& INFO);
 
     // The variables ERROR.MEM holds besides a handler's own arguments: the

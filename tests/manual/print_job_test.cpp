@@ -108,12 +108,14 @@ class PrintJobTest : public ::testing::Test, public testing::BasicScriptedRun<Ho
         areas.close_all();
     }
 
-    // `lp` takes its input into `spooled` and exits with the status in the
+    // `lp` takes its input into `spooled`, says the text of the file
+    // `reason` on stderr when there is one, and exits with the status in the
     // file `status` (0 when there is none).
     void install_lp() {
-        write_file(bin / "lp", "#!/bin/sh\ncat > " + (scratch.path() + "/spooled") +
-                                   "\nexit $(cat " + scratch.path() +
-                                   "/status 2>/dev/null || echo 0)\n");
+        const std::string at = scratch.path() + "/";
+        write_file(bin / "lp", "#!/bin/sh\ncat > " + at + "spooled\ncat " + at +
+                                   "reason >&2 2>/dev/null\nexit $(cat " + at +
+                                   "status 2>/dev/null || echo 0)\n");
         fs::permissions(bin / "lp", fs::perms::owner_all);
     }
     std::string row0() const { return con.screen().row_text(0); }
@@ -144,18 +146,25 @@ TEST_F(PrintJobTest, TheSpoolerGetsTheBoxCharactersAsUtf8AndEverythingElseAsIs) 
     EXPECT_FALSE(areas.table("HELP")) << "the help table is closed again";
 }
 
-TEST_F(PrintJobTest, AFailedSpoolerAsksAndARetryPrintsTheWholeManualAgain) {
+TEST_F(PrintJobTest, AFailedSpoolerAsksWithItsReasonAndARetryPrintsTheWholeManualAgain) {
     install_lp();
     write_file(scratch / "status", "1");
+    write_file(scratch / "reason", "lp: Error - No default destination.");
     int asked = 0;
+    std::string asking;
     backend.before_key = [&] {
         if (++asked == 2) write_file(scratch / "status", "0");  // the queue is back
+        asking = row0();
     };
     backend.keys({'x', 'y'});
     ASSERT_TRUE(print_manual(rt, cover, {PrintDestination::Kind::kPrinter, ""}));
     ASSERT_TRUE(print_manual(rt, cover, {PrintDestination::Kind::kFile, help.path("MAN.PRN")}));
     EXPECT_EQ(asked, 2) << "the other key was ignored";
-    EXPECT_EQ(handlers.message(), "Proc PRINTHELP line 0, printer not ready");
+    const std::string said =
+        "Proc PRINTHELP line 0, printer not ready (lp: Error - No default destination.)";
+    EXPECT_EQ(handlers.message(), said);
+    // Too long for the question at column 65: cut so that it still shows.
+    EXPECT_EQ(asking, said.substr(0, 66) + "  Retry (Y/N)?") << "no stray \")\"";
     EXPECT_EQ(row0().find("Retry"), std::string::npos) << "row 0 is cleared";
     std::string once;
     for (char c : help.read("MAN.PRN"))
@@ -166,19 +175,44 @@ TEST_F(PrintJobTest, AFailedSpoolerAsksAndARetryPrintsTheWholeManualAgain) {
     EXPECT_EQ(read_file(scratch / "spooled"), once);
 }
 
-TEST_F(PrintJobTest, NoAtThePrinterQuestionEndsTheProgramWithoutALog) {
+TEST_F(PrintJobTest, ASpoolerThatSaysNothingIsDescribedByHowItEnded) {
+    install_lp();
+    write_file(scratch / "status", "3");
+    std::string asking;
+    backend.before_key = [&] { asking = row0(); };
+    backend.keys({'n'});
+    EXPECT_FALSE(print_manual(rt, cover, {PrintDestination::Kind::kPrinter, ""}));
+    EXPECT_EQ(handlers.message(),
+              "Proc PRINTHELP line 0, printer not ready (lp ended with status 3)");
+    EXPECT_EQ(asking, handlers.message() + "   Retry (Y/N)?");
+}
+
+TEST_F(PrintJobTest, NoAtThePrinterQuestionCancelsThePrintLogsItAndTheProgramGoesOn) {
     install_lp();
     write_file(scratch / "status", "1");
+    write_file(scratch / "reason", "lp: The printer or class does not exist.");
     backend.keys({'n'});
-    try {
-        print_manual(rt, cover, {PrintDestination::Kind::kPrinter, ""});
-        FAIL() << "the program went on";
-    } catch (const ProgramExit& e) {
-        EXPECT_EQ(e.status, 1);
-    }
-    EXPECT_EQ(handlers.message(), "Proc PRINTHELP line 0, printer not ready");
-    EXPECT_FALSE(fs::exists(scratch / "error.log"));
+    EXPECT_FALSE(print_manual(rt, cover, {PrintDestination::Kind::kPrinter, ""}));
+    EXPECT_EQ(
+        handlers.message(),
+        "Proc PRINTHELP line 0, printer not ready (lp: The printer or class does not exist.)");
+    const std::string log = read_file(scratch / "error.log");
+    EXPECT_NE(log.find("Print Error"), std::string::npos) << log;
+    EXPECT_NE(log.find("lp: The printer or class does not exist."), std::string::npos) << log;
     EXPECT_FALSE(con.device_printer());
+    EXPECT_FALSE(con.printer().attached());
+    EXPECT_FALSE(areas.table("HELP")) << "the help table is closed again";
+    // The next print works as if nothing had happened.
+    write_file(scratch / "status", "0");
+    EXPECT_TRUE(print_manual(rt, cover, {PrintDestination::Kind::kPrinter, ""}));
+}
+
+TEST_F(PrintJobTest, AFullDeviceNamesTheFileAndTheReason) {
+    backend.keys({'n'});
+    EXPECT_FALSE(print_manual(rt, cover, {PrintDestination::Kind::kFile, "/dev/full"}));
+    EXPECT_EQ(handlers.message(),
+              "Proc PRINTHELP line 0, cannot write /dev/full (No space left on device)");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 TEST_F(PrintJobTest, APrintFileThatCannotBeMadeAsksAndRetries) {

@@ -218,7 +218,7 @@ TEST_F(ErrorHandlersTest, OtherOpenFailuresAskAndIgnoreOtherKeys) {
               std::string::npos);
 }
 
-TEST_F(ErrorHandlersTest, PrinterFailuresRetryOrEndWithoutALog) {
+TEST_F(ErrorHandlersTest, PrinterFailuresRetryOrCancelThePrintWithALog) {
     auto sink = std::make_unique<MemoryPrinterSink>();
     MemoryPrinterSink& printed = *sink;
     con.printer().attach(std::move(sink));
@@ -241,15 +241,23 @@ TEST_F(ErrorHandlersTest, PrinterFailuresRetryOrEndWithoutALog) {
         EXPECT_TRUE(retry);
         EXPECT_TRUE(con.device_printer());
 
+        // No: the job is dropped, the failure logged, and the program goes
+        // on, its tables open.
         open_table(2, "HELP.DAT", 1);
         backend.keys({'n'});
-        EXPECT_EQ(route(failure(ErrorClass::Print, "PRINTMAN", 31, "printer not ready")), 1);
+        EXPECT_EQ(route(failure(ErrorClass::Print, "PRINTMAN", 31, "printer not ready (lp: gone)"),
+                        &retry),
+                  -1);
+        EXPECT_FALSE(retry);
         EXPECT_FALSE(con.printer().attached());
     }
     EXPECT_FALSE(con.device_printer());
-    EXPECT_FALSE(areas.in_use(2));
+    EXPECT_TRUE(areas.in_use(2));
     EXPECT_EQ(row0(), pad(""));
-    EXPECT_FALSE(FILE("error.log"));
+    const std::string log = MEMOREAD("error.log");
+    EXPECT_EQ(log.substr(0, log.find("\r\n")), "Tipsmith Print Error  03/07/24   1:05:09 pm");
+    EXPECT_NE(log.find("\r\nProcedure : PRINTMAN   Line : 31\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\r\nInfo : printer not ready (lp: gone)\r\n"), std::string::npos) << log;
     EXPECT_FALSE(FILE("ERROR.MEM"));
 }
 
@@ -261,7 +269,7 @@ TEST_F(ErrorHandlersTest, ThePrinterQuestionIsWrittenAsTheSystemWritesIt) {
     } catch (const ScriptExhausted& e) {
         std::string row = e.screen_dump.substr(0, e.screen_dump.find('\n'));
         EXPECT_EQ(
-            row, pad("Proc PRINTMAN line 30, printer not ready").substr(0, 65) + "Retry (Y/N)?)  ");
+            row, pad("Proc PRINTMAN line 30, printer not ready").substr(0, 65) + "Retry (Y/N)?   ");
     }
 }
 

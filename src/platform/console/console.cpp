@@ -51,7 +51,7 @@ void Console::say(int row, int col, std::string_view given, std::uint8_t attr) {
     if (device_printer_) {
         if (!printer_.say(row, col, text)) {
             printer_failed_ = true;
-            throw SystemError(ErrorClass::Print, "printer not ready");
+            throw SystemError(ErrorClass::Print, printer_.failure());
         }
         return;
     }
@@ -62,7 +62,7 @@ void Console::say(int row, int col, std::string_view given, std::uint8_t attr) {
 void Console::eject() {
     if (!printer_.eject()) {
         printer_failed_ = true;
-        throw SystemError(ErrorClass::Print, "printer not ready");
+        throw SystemError(ErrorClass::Print, printer_.failure());
     }
 }
 
@@ -156,7 +156,7 @@ void Console::out(std::string_view given) {
     const std::string_view text = as_cp437(given, converted);
     if (device_printer_ && printer_.attached() && !printer_.stream(text)) {
         printer_failed_ = true;
-        throw SystemError(ErrorClass::Print, "printer not ready");
+        throw SystemError(ErrorClass::Print, printer_.failure());
     }
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];

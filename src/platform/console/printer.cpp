@@ -1,34 +1,110 @@
 #include "platform/console/printer.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/console/cp437.h"
 
 namespace tipsmith {
 namespace {
 
-// A print file (closed with fclose) or the spooler's pipe (closed with
-// pclose, whose status says whether the job was taken).
-class StdioSink : public PrinterSink {
+// The spooler `lp -s` as a child process: the job's bytes through a pipe to
+// its standard input, its standard error kept in an unnamed file so that a
+// failure can say the spooler's own reason.
+class SpoolerSink : public PrinterSink {
   public:
-    StdioSink(std::FILE* f, int (*closer)(std::FILE*)) : f_(f), closer_(closer) {}
-    ~StdioSink() override { close(); }
+    ~SpoolerSink() override { finish(); }
+    bool start() {
+        std::FILE* log = std::tmpfile();
+        if (log == nullptr) return false;
+        log_ = log;
+        int in[2];
+        if (::pipe2(in, O_CLOEXEC) != 0) return false;
+        pid_ = ::fork();
+        if (pid_ < 0) {
+            ::close(in[0]);
+            ::close(in[1]);
+            return false;
+        }
+        if (pid_ == 0) {
+            ::dup2(in[0], STDIN_FILENO);
+            ::dup2(::fileno(log), STDERR_FILENO);
+            ::execlp("lp", "lp", "-s", static_cast<char*>(nullptr));
+            const std::string why = std::string("lp: ") + std::strerror(errno) + "\n";
+            (void)!::write(STDERR_FILENO, why.data(), why.size());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        fd_ = in[1];
+        return true;
+    }
     bool write(std::string_view bytes) override {
-        return f_ && std::fwrite(bytes.data(), 1, bytes.size(), f_) == bytes.size();
+        std::size_t done = 0;
+        while (ok_ && fd_ >= 0 && done < bytes.size()) {
+            ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) ok_ = false;
+            if (n > 0) done += static_cast<std::size_t>(n);
+        }
+        return ok_ && fd_ >= 0;
     }
     bool close() override {
-        if (!f_) return ok_;
-        ok_ = closer_(f_) == 0;
-        f_ = nullptr;
+        finish();
         return ok_;
+    }
+    std::string failure() override {
+        finish();
+        return "printer not ready" + (reason_.empty() ? std::string() : " (" + reason_ + ")");
     }
 
   private:
-    std::FILE* f_;
-    int (*closer_)(std::FILE*);
+    // Ends the job: the pipe closed, the spooler waited for and its reason
+    // read when it failed.
+    void finish() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        if (pid_ > 0) {
+            int status = 0;
+            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+            }
+            pid_ = -1;
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                ok_ = false;
+                reason_ = first_line_of_log();
+                if (reason_.empty() && WIFEXITED(status))
+                    reason_ = "lp ended with status " + std::to_string(WEXITSTATUS(status));
+                else if (reason_.empty())
+                    reason_ = "lp ended by signal " + std::to_string(WTERMSIG(status));
+            }
+        }
+        if (log_ != nullptr) std::fclose(log_);
+        log_ = nullptr;
+    }
+    std::string first_line_of_log() {
+        std::string text;
+        std::rewind(log_);
+        char buf[512];
+        while (text.find('\n') == std::string::npos && std::fgets(buf, sizeof buf, log_) != nullptr)
+            text += buf;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+            text.pop_back();
+        const auto cut = text.find('\n');
+        if (cut != std::string::npos) text.erase(cut);
+        return text;
+    }
+
+    std::FILE* log_ = nullptr;
+    pid_t pid_ = -1;
+    int fd_ = -1;
     bool ok_ = true;
+    std::string reason_;
 };
 
 // Code page 437 bytes above 127 as UTF-8, the rest unchanged.
@@ -47,6 +123,7 @@ class Utf8Sink : public PrinterSink {
         return inner_->write(out_);
     }
     bool close() override { return inner_->close(); }
+    std::string failure() override { return inner_->failure(); }
 
   private:
     std::unique_ptr<PrinterSink> inner_;
@@ -56,23 +133,30 @@ class Utf8Sink : public PrinterSink {
 }  // namespace
 
 std::unique_ptr<PrinterSink> open_spooler() {
-    // A spooler that is not running makes `lp` exit non-zero; close() reports it.
+    // A spooler that ends early must not end this program with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
-    std::FILE* p = popen("lp -s 2>/dev/null", "w");
-    if (!p) return nullptr;
-    return std::make_unique<Utf8Sink>(std::make_unique<StdioSink>(p, &pclose));
+    auto spooler = std::make_unique<SpoolerSink>();
+    if (!spooler->start()) return nullptr;
+    return std::make_unique<Utf8Sink>(std::move(spooler));
 }
 
 void PrinterStream::attach(std::unique_ptr<PrinterSink> sink) {
     sink_ = std::move(sink);
+    detach_failure_.clear();
     row_ = col_ = 0;
 }
 
 bool PrinterStream::detach() {
     if (!sink_) return true;
     bool ok = sink_->close();
+    if (!ok) detach_failure_ = sink_->failure();
     sink_.reset();
     return ok;
+}
+
+std::string PrinterStream::failure() {
+    if (sink_) return sink_->failure();
+    return detach_failure_.empty() ? "printer not ready" : detach_failure_;
 }
 
 bool PrinterStream::put(std::string_view bytes) {

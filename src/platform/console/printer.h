@@ -20,9 +20,13 @@ class PrinterSink {
     virtual bool write(std::string_view bytes) = 0;
     // Finishes the job; false when it failed.
     virtual bool close() = 0;
+    // Once a write or the close failed: what failed and why, in words.
+    virtual std::string failure() { return "printer not ready"; }
 };
 
-// The system spooler (`lp`); null when it cannot be started. A print queue
+// The system spooler (`lp`); null when it cannot be started. A job that
+// fails says "printer not ready" with the spooler's own reason (its first
+// line on stderr, else how it ended). A print queue
 // takes text in the locale's character set, so the code page 437 characters
 // above 127 (the box-drawing ones above all) go to it in their UTF-8 forms;
 // every byte below 128 (form feeds, line ends, blanks) passes unchanged.
@@ -45,6 +49,9 @@ class PrinterStream {
     bool attached() const { return sink_ != nullptr; }
     // Closes the sink; false when the job failed.
     bool detach();
+    // What the last failure of the attached sink (or of the one detached
+    // last) was, in words.
+    std::string failure();
     // Drops the sink without finishing its job.
     void abandon() { sink_.reset(); }
     PrinterSink* sink() { return sink_.get(); }
@@ -62,6 +69,7 @@ class PrinterStream {
     bool put(std::string_view bytes);
 
     std::unique_ptr<PrinterSink> sink_;
+    std::string detach_failure_;
     int row_ = 0;
     int col_ = 0;
 };
