@@ -1,6 +1,6 @@
 // `tipsmith print` on a HELP.DAT of any content: it exits 0 having written
-// the print file, or non-zero; either way HELP.DAT is as it was and nothing
-// but the print file is written.
+// the print file (and the cover details given, remembered in cover.hlp),
+// or non-zero; either way HELP.DAT is as it was and nothing else is written.
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -19,7 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    err);
     if (fuzz::read_file(dir + "HELP.DAT") != input) std::abort();
     if (status == 0 && !std::filesystem::exists(dir + "MANUAL.PRN")) std::abort();
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        if (e.path().filename() != "HELP.DAT" && e.path().filename() != "MANUAL.PRN") std::abort();
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const auto name = e.path().filename();
+        if (name != "HELP.DAT" && name != "MANUAL.PRN" && (status != 0 || name != "cover.hlp"))
+            std::abort();
+    }
     return 0;
 }

@@ -11,7 +11,9 @@
 
 #include "app/print_options.h"
 #include "helpdb/help_jobs.h"
+#include "manual/cover_details.h"
 #include "manual/print_job.h"
+#include "manual/print_target.h"
 #include "palette/palette.h"
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
@@ -276,14 +278,38 @@ int batch_print(const std::vector<std::string>& args, std::ostream& err) {
                 << " (compile it first)\n";
             return 1;
         }
-        const std::string refused = refuse_destination(options.destination, rt.settings.HPATH);
-        if (!refused.empty()) {
-            err << "tipsmith: " << refused << "\n";
+        const PrintDestination& destination = options.destination;
+        PrintTargetCheck check;
+        if (destination.kind != PrintDestination::Kind::kPrinter)
+            check = find_print_target(destination_name(destination), rt.settings.HPATH);
+        if (!check.refused.empty()) {
+            err << "tipsmith: " << check.refused << "\n";
             return 1;
         }
-        // The heading tag from the palette; nothing in the help directory is written.
+        if (check.target.exists && !options.force) {
+            err << "tipsmith: " << check.target.shown
+                << " exists; --force replaces it (nothing written)\n";
+            return 1;
+        }
+        const RememberedCover remembered = load_remembered_cover(rt.settings.HPATH);
+        if (!remembered.warning.empty() && !options.no_cover_details)
+            err << "tipsmith: warning: " << remembered.warning << "\n";
+        // The heading tag from the palette; nothing in the help directory is
+        // written but the details given, remembered once the manual is out.
         read_display_state(rt);
-        return print_manual(rt, options.cover, options.destination) && !b.failed() ? 0 : 1;
+        if (!print_manual(rt, options.details(remembered.details), destination) || b.failed())
+            return 1;
+        if (destination.kind == PrintDestination::Kind::kFile)
+            err << "tipsmith: manual written to " << check.target.shown << "\n";
+        if (options.details_given()) {
+            try {
+                remember_cover(rt.settings.HPATH, options.details(remembered.details));
+            } catch (const SystemError& e) {
+                err << "tipsmith: warning: the cover details were not remembered: " << error_text(e)
+                    << "\n";
+            }
+        }
+        return 0;
     });
 }
 

@@ -9,13 +9,17 @@
 namespace tipsmith {
 
 const char* const kPrintUsage =
-    "[PATH=dir/] [--output=FILE] [--title=T] [--short-title=T] [--business=T] "
-    "[--short-business=T] [--address=T] [--phone=T]";
+    "[PATH=dir/] [--output=FILE] [--force] [--no-cover-details] [--title=T] "
+    "[--short-title=T] [--business=T] [--short-business=T] [--address=T] [--phone=T]";
 
 const char* const kPrintOptionsHelp =
     "Options of print (put a value with blanks in quotes; a detail not given is\n"
-    "printed as the cover questions show it at first):\n"
-    "  --output=FILE         the print file, replaced whole (- or none: standard output)\n"
+    "the one the last print remembered in the help directory, else blank; details\n"
+    "given are remembered for the next print):\n"
+    "  --output=FILE         the print file (- or none: standard output); a link is\n"
+    "                        followed, a pipe or device written as it is\n"
+    "  --force               replace an existing print file\n"
+    "  --no-cover-details    start from blank details, not the remembered ones\n"
     "  --title=T             the title, boxed on the cover (at most 60 characters)\n"
     "  --short-title=T       left in every page footer (20)\n"
     "  --business=T          your business name, on the cover (60)\n"
@@ -64,14 +68,34 @@ std::string cover_value(std::string_view given) {
 
 }  // namespace
 
+bool PrintOptions::details_given() const {
+    for (bool g : given)
+        if (g) return true;
+    return no_cover_details;
+}
+
+CoverDetails PrintOptions::details(const std::optional<CoverDetails>& remembered) const {
+    CoverDetails out = remembered && !no_cover_details ? *remembered : CoverDetails{};
+    for (std::size_t i = 0; i < kCoverFields.size(); ++i)
+        if (given[i]) out.*kCoverFields[i].value = cover.*kCoverFields[i].value;
+    return out;
+}
+
 bool read_print_options(const std::vector<std::string>& args, PrintOptions& out,
                         std::string& problem) {
     out = PrintOptions{};
-    out.cover = default_cover();
     out.destination.kind = PrintDestination::Kind::kStdout;
     for (const std::string& word : args) {
         if (!word.starts_with("--")) {
             out.words.push_back(word);
+            continue;
+        }
+        if (word == "--force") {
+            out.force = true;
+            continue;
+        }
+        if (word == "--no-cover-details") {
+            out.no_cover_details = true;
             continue;
         }
         if (word.starts_with("--output=")) {
@@ -98,6 +122,7 @@ bool read_print_options(const std::vector<std::string>& args, PrintOptions& out,
                 return false;
             }
             out.cover.*field.value = value;
+            out.given[i] = true;
         }
         if (!known) {
             problem = "unknown option " + word;

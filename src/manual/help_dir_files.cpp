@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+#include "platform/tables/generations.h"
+
 namespace tipsmith {
 
 namespace {
@@ -33,14 +35,10 @@ bool is_own(std::string_view name) {
     return false;
 }
 
-// "<name>.~N~" with N one or more digits.
 bool is_generation_of_own(std::string_view name) {
-    if (name.size() < 4 || name.back() != '~') return false;
-    const std::size_t tilde = name.rfind(".~", name.size() - 2);
-    if (tilde == std::string_view::npos || tilde + 3 > name.size() - 1) return false;
-    for (std::size_t i = tilde + 2; i + 1 < name.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
-    return is_own(name.substr(0, tilde));
+    for (std::string_view own : kOwnFiles)
+        if (tables::is_generation_name(name, own)) return true;
+    return false;
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "help_database/cell_ops.h"
 #include "help_database/retagged_headings.h"
 #include "manual/chkchars.h"
-#include "platform/tables/number_text.h"
 
 namespace tipsmith {
 
@@ -15,13 +14,14 @@ namespace {
 constexpr int kTextCells = 144;  // bytes of a help line's cell string
 constexpr int kTitleCol = 3;     // the title: text columns 4 to 38 of a heading
 constexpr int kTitleWidth = 35;
-constexpr int kLeft = 4;          // left margin of every page
-constexpr int kRuleEnd = 75;      // last column of the title row's double rule
-constexpr int kFooterRule = 62;   // row of the footer's rule
-constexpr int kFooterText = 63;   // row of the footer's texts
-constexpr int kContentsRow = 9;   // entry n stands on row 9 + n
-constexpr int kContentsCol = 17;  // column of the contents entries
-constexpr int kDotsWidth = 40;    // title and dots of a contents entry
+constexpr int kLeft = 4;             // left margin of every page
+constexpr int kRuleEnd = 75;         // last column of the title row's double rule
+constexpr int kFooterRule = 62;      // row of the footer's rule
+constexpr int kFooterText = 63;      // row of the footer's texts
+constexpr int kContentsRow = 9;      // entry n stands on row 9 + n
+constexpr int kContentsCol = 17;     // column of the contents entries
+constexpr int kDotsWidth = 40;       // title and dots of a contents entry
+constexpr int kEntriesPerPage = 52;  // contents entries on rows 10 to 61
 
 // Code page 437 frame characters.
 constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9';
@@ -43,6 +43,14 @@ std::string upper(std::string s) {
     return s;
 }
 
+// The number right-aligned in `width` characters, in full when it is wider.
+std::string full_number(long n, int width) {
+    std::string digits = std::to_string(n);
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+    return digits;
+}
+
 // Column at which a text is centred on the page.
 int centred(std::string_view text) {
     return 40 - static_cast<int>(text.size()) / 2;
@@ -59,8 +67,11 @@ void ManualPages::print(Table& help, std::string_view HEAD_TAG) {
     auto at_heading = [&](const Table& t) { return heading(t.RECNO(), fields_.current(t).text); };
 
     TOPIC_NO = 0;
-    PAGE = 1;
     NO_TOPICS = static_cast<int>(help.COUNT(at_heading));
+    // The contents come first in the numbering, on as many pages as they
+    // need; the topic pages follow them.
+    CONTENTS_PAGES = std::max(1, (NO_TOPICS + kEntriesPerPage - 1) / kEntriesPerPage);
+    PAGE = CONTENTS_PAGES;
     TOPIC.assign(static_cast<std::size_t>(NO_TOPICS), std::string());
     TOPIC_PAGE.assign(static_cast<std::size_t>(NO_TOPICS), 0);
     help.LOCATE(at_heading);
@@ -83,7 +94,7 @@ void ManualPages::print(Table& help, std::string_view HEAD_TAG) {
     }
 
     cover_page();
-    contents_page();
+    contents_pages();
 }
 
 void ManualPages::topic_pages(Table& help, std::string_view title) {
@@ -95,12 +106,14 @@ void ManualPages::topic_pages(Table& help, std::string_view title) {
         for (X = 1; X <= on_page; ++X) {
             const bool page_break =
                 fields_.current(help).printcodes.find('/') != std::string_view::npos;
-            if (page_break && !BRK_NOTED) {
+            // A page-break line opens a page; on the first row of one it is
+            // simply printed, so that no page goes out without text.
+            if (page_break && !BRK_NOTED && X > 1) {
                 BRK_NOTED = true;
                 PREMATURE = true;
                 break;
             }
-            if (page_break) BRK_NOTED = false;
+            BRK_NOTED = false;
             const std::string text =
                 rtrim(CHKCHARS(PULLTEXT(fields_.current(help).text, kTextCells)));
             if (!text.empty()) say(6 + X, kLeft, text);
@@ -136,7 +149,7 @@ void ManualPages::page_footer() {
     say(kFooterRule, kLeft, repeat(kLine, 72));
     say(kFooterText, kLeft, cover_.SHRT_TITLE);
     say(kFooterText, centred(cover_.SHRT_BUS), cover_.SHRT_BUS);
-    say(kFooterText, 69, "Page " + STR(PAGE, 2));
+    say(kFooterText, 69, "Page " + full_number(PAGE, 2));
 }
 
 void ManualPages::cover_page() {
@@ -153,18 +166,20 @@ void ManualPages::cover_page() {
     con_.eject();
 }
 
-void ManualPages::contents_page() {
-    say(3, 19, kTopLeft + repeat(kLine, 39) + kTopRight);
-    say(4, 19, std::string(1, kBar) + "  T A B L E    O F    C O N T E N T S  " + kBar);
-    say(5, 19, kBottomLeft + repeat(kLine, 39) + kBottomRight);
-    for (int n = 1; n <= NO_TOPICS; ++n) {
-        std::string entry = rtrim(TOPIC[n - 1]);
-        entry += repeat('.', kDotsWidth - static_cast<int>(entry.size()));
-        say(kContentsRow + n, kContentsCol, entry + STR(TOPIC_PAGE[n - 1], 4));
+void ManualPages::contents_pages() {
+    for (PAGE = 1; PAGE <= CONTENTS_PAGES; ++PAGE) {
+        say(3, 19, kTopLeft + repeat(kLine, 39) + kTopRight);
+        say(4, 19, std::string(1, kBar) + "  T A B L E    O F    C O N T E N T S  " + kBar);
+        say(5, 19, kBottomLeft + repeat(kLine, 39) + kBottomRight);
+        const int first = static_cast<int>(PAGE - 1) * kEntriesPerPage;
+        for (int n = 1; n <= kEntriesPerPage && first + n <= NO_TOPICS; ++n) {
+            std::string entry = rtrim(TOPIC[first + n - 1]);
+            entry += repeat('.', kDotsWidth - static_cast<int>(entry.size()));
+            say(kContentsRow + n, kContentsCol, entry + full_number(TOPIC_PAGE[first + n - 1], 4));
+        }
+        page_footer();
+        con_.eject();
     }
-    PAGE = 1;
-    page_footer();
-    con_.eject();
 }
 
 }  // namespace tipsmith

@@ -1,8 +1,10 @@
 #pragma once
 // The pages of the application manual: every topic of the help table on
-// pages of its own (numbered from 2, 50 body lines each, a page-break line
-// always opening a page), then the cover page, then the contents page
-// (numbered 1), sent through the console's positioned printer output. The
+// pages of its own (50 body lines each; a page-break line opens a page
+// unless it stands on the first row of one, so no page goes out without
+// text), then the cover page, then the contents pages (52 entries each,
+// numbered from 1; the topic pages are numbered after them), sent through
+// the console's positioned printer output. Page numbers print in full. The
 // caller routes that output to the printer and opens the help table.
 #include <cstdint>
 #include <string>
@@ -32,6 +34,7 @@ class ManualPages {
   private:
     // The topic table and the page state while printing.
     int NO_TOPICS = 0;
+    int CONTENTS_PAGES = 1;
     std::vector<std::string> TOPIC;  // titles, 35 characters untrimmed
     std::vector<long> TOPIC_PAGE;    // first page of each topic
     int TOPIC_NO = 0;
@@ -49,7 +52,7 @@ class ManualPages {
     void page_header(std::string_view title);
     void page_footer();
     void cover_page();
-    void contents_page();
+    void contents_pages();
     void say(int row, int col, std::string_view text) { con_.say(row, col, text); }
 
     Console& con_;

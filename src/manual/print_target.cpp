@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "manual/help_dir_files.h"
 #include "manual/print_file.h"
@@ -104,12 +105,17 @@ PrintTargetCheck find_print_target(const std::string& name, const std::string& H
     t.named = name;
     if (name == "-") {
         t.kind = PrintTarget::Kind::kStdout;
-        t.named = "standard output";
+        t.named = t.shown = "standard output";
         return check;
     }
     if (!follow_links(resolve_path(name), t.path)) {
         check.refused = refusal(name, std::strerror(errno));
         return check;
+    }
+    t.shown = t.path;
+    if (char* dir = ::realpath(dir_of(t.path).c_str(), nullptr)) {
+        t.shown = std::string(dir) + (std::string_view(dir) == "/" ? "" : "/") + base_of(t.path);
+        std::free(dir);
     }
     const std::vector<std::string> dirs = own_dirs(HPATH);
     struct stat st {};

@@ -17,6 +17,7 @@ struct PrintTarget {
     Kind kind = Kind::kReplace;
     std::string path;     // the file written: every link followed
     std::string named;    // the name as given, for messages
+    std::string shown;    // the file written as an absolute path, for messages
     bool exists = false;  // kReplace: a file is there now and will be replaced
 };
 

@@ -1,11 +1,14 @@
 #include "manual/printhelp.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "cells/screen_primitives.h"
 #include "manual/print_job.h"
+#include "manual/print_target.h"
 #include "platform/console/field_editor.h"
 #include "platform/console/keys.h"
+#include "platform/system_error.h"
 #include "screen_kit/colour_pair.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/saved_rect.h"
@@ -17,7 +20,12 @@ namespace {
 
 constexpr ColourPair kQuestions{"W+/W,W+/R,,,N/W", "W+/N,N/W"};
 constexpr ColourPair kPrinting{"W+*/W,W+/R,,,N/W", "W+*/N,N/W"};
-constexpr int kNameWidth = 8;
+constexpr std::size_t kLongestMessage = 70;  // that a message box holds
+constexpr int kHintRow = 20;                 // below the last field
+constexpr int kHintCol = 10;
+constexpr int kHintWidth = 60;
+constexpr int kNameShown = 8;   // columns of the file name field on screen
+constexpr int kNameWidth = 60;  // characters of a name it takes
 
 // The help key does nothing for the length of a scope and has its binding
 // of entry again when the scope ends.
@@ -41,7 +49,22 @@ std::string trimmed(const std::string& s) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-// The cover questions; false when they were left with Esc.
+// Says `lead` + `tail` in a message box until a key is pressed; a text too
+// long for the box keeps the end of `tail` (a path's file name, a reason).
+void tell(Runtime& rt, const std::string& lead, std::string tail = {}) {
+    const std::size_t room = kLongestMessage - std::min(lead.size(), kLongestMessage - 10);
+    if (tail.size() > room) tail = "..." + tail.substr(tail.size() - room + 3);
+    FLASH(rt, (lead + tail).substr(0, kLongestMessage), true, true);
+}
+
+// The hint of the field being edited, on the line below the fields.
+void show_hint(Console& con, const CoverField& field) {
+    con.say(kHintRow, kHintCol, std::string(kHintWidth, ' '), con.colours().standard());
+    con.say(kHintRow, kHintCol, std::string("e.g. ") + field.hint, con.colours().standard());
+}
+
+// The cover questions, the fields starting from `cover`; false when they
+// were left with Esc.
 bool ask_cover(Runtime& rt, CoverDetails& cover) {
     Console& con = rt.con;
     con.SETCOLOR(kQuestions.pick(rt));
@@ -52,10 +75,12 @@ bool ask_cover(Runtime& rt, CoverDetails& cover) {
     con.say(14, 10, "Abbreviated Name:");
     con.say(15, 33, "Your Address:");
     con.say(18, 22, "Your Telephone, Fax & Data Numbers:");
-    cover = default_cover();
+    pad_cover(cover);
     std::vector<Field> fields;
-    for (const CoverField& f : kCoverFields)
+    for (const CoverField& f : kCoverFields) {
         fields.emplace_back(f.row, f.col, &(cover.*f.value), f.name);
+        fields.back().on_enter = [&con, &f] { show_hint(con, f); };
+    }
     for (;;) {
         READ(con, fields, "PRINTHELP");
         con.say(21, 31, " Proceed (Y/-)? ");
@@ -66,8 +91,34 @@ bool ask_cover(Runtime& rt, CoverDetails& cover) {
     }
 }
 
+// The details of the last print, or blank ones; a remembered file that
+// cannot be used is said, and left alone.
+CoverDetails starting_cover(Runtime& rt) {
+    const RememberedCover remembered = load_remembered_cover(rt.settings.HPATH);
+    if (!remembered.warning.empty()) tell(rt, "", remembered.warning);
+    return remembered.details.value_or(CoverDetails{});
+}
+
+// Whether the print may go to `path`: not refused, and replacing a print
+// file only when the user says so.
+bool may_print_to(Runtime& rt, const std::string& path) {
+    const PrintTargetCheck check = find_print_target(path, rt.settings.HPATH);
+    if (!check.refused.empty()) {
+        tell(rt, "", check.refused);
+        return false;
+    }
+    if (!check.target.exists) return true;
+    std::string question = " exists. Replace it (Y/-)?";
+    std::string name = check.target.shown;
+    if (name.size() + question.size() > kLongestMessage)
+        name = "..." + name.substr(name.size() - (kLongestMessage - question.size() - 3));
+    return FLASH(rt, name + question, true);
+}
+
 // The print file's name from the box, HPATH + name + ".PRN"; "" when the
-// name is empty or begins with ".".
+// name is empty or begins with ".". The name is taken as typed (a name of
+// this system: any length up to the field's, any case, dots); only the
+// extension typed after its last dot is dropped.
 std::string ask_file_name(Runtime& rt) {
     Console& con = rt.con;
     std::string PFNAME(kNameWidth, ' ');
@@ -75,15 +126,24 @@ std::string ask_file_name(Runtime& rt) {
     con.box(6, 29, 8, 50, frames::kDoubleBox);
     con.say(6, 30, "Enter disk file name");
     con.set_cursor_setting(true);
-    READ(con, {Field(7, 36, &PFNAME, "PFNAME", "@!")}, "PRINTHELP");
+    Field name_field(7, 36, &PFNAME, "PFNAME");
+    name_field.shown = kNameShown;
+    READ(con, {name_field}, "PRINTHELP");
     con.set_cursor_setting(false);
-    std::string name = trimmed(PFNAME);
-    if (name.empty() || name.front() == '.') return "";
-    name = trimmed(name.substr(0, name.find('.')));
-    return rt.settings.HPATH + name + ".PRN";
+    return print_file_name(rt.settings.HPATH, PFNAME);
 }
 
 }  // namespace
+
+std::string print_file_name(const std::string& HPATH, const std::string& typed) {
+    std::string name = trimmed(typed);
+    if (name.empty() || name.front() == '.') return "";
+    const auto dot = name.find_last_of('.');
+    const auto slash = name.find_last_of('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        name = trimmed(name.substr(0, dot));
+    return HPATH + name + ".PRN";
+}
 
 std::string PRINTHELP(Runtime& rt) {
     ProcScope proc(rt, "PRINTHELP");
@@ -94,7 +154,7 @@ std::string PRINTHELP(Runtime& rt) {
     const std::string colours = con.SETCOLOR("");
     con.set_cursor_setting(true);
 
-    CoverDetails cover;
+    CoverDetails cover = starting_cover(rt);
     const bool proceed = ask_cover(rt, cover);
     con.set_cursor_setting(KP_CURS);
     if (!proceed) {
@@ -108,18 +168,28 @@ std::string PRINTHELP(Runtime& rt) {
     if (!TO_PRINTER) {
         destination.kind = PrintDestination::Kind::kFile;
         destination.path = ask_file_name(rt);
-        if (destination.path.empty()) {
+        if (destination.path.empty() || !may_print_to(rt, destination.path)) {
             con.set_cursor_setting(KP_CURS);
             con.SETCOLOR(colours);
             return "";
         }
     }
 
+    // What was typed is remembered for the next print once it is asked for.
+    try {
+        remember_cover(rt.settings.HPATH, cover);
+    } catch (const SystemError& e) {
+        tell(rt, "Cover details not remembered: ", e.info);
+    }
+
     con.SETCOLOR(kPrinting.pick(rt));
     con.say(21, 23, " Application manual being printed ");
     con.present();
-    print_manual(rt, cover, destination);
+    const bool printed = print_manual(rt, cover, destination);
     con.SETCOLOR(colours);
+    if (printed && !TO_PRINTER)
+        tell(rt, "Manual written to ",
+             find_print_target(destination.path, rt.settings.HPATH).target.shown);
     return "";
 }
 

@@ -14,4 +14,9 @@ namespace tipsmith {
 // runs and has its binding of entry again on every way out. Returns "".
 std::string PRINTHELP(Runtime& rt);
 
+// The print file for the name typed in its box: HPATH + the name without
+// its blanks and without the extension after its last dot + ".PRN"; "" (no
+// print) when the name is empty or begins with ".".
+std::string print_file_name(const std::string& HPATH, const std::string& typed);
+
 }  // namespace tipsmith

@@ -10,17 +10,18 @@ contents page, laid out on a positioned printer stream.
                     [--short-business=T] [--address=T] [--phone=T] > expected.prn
 
 Values are taken as Latin-1 bytes (code page 437 in the result), trimmed of
-trailing blanks; omitted ones take the defaults of the cover questions.
+trailing blanks; omitted ones are blank (the hints of the cover questions
+are never printed).
 """
 import sys
 
 DEFAULTS = {
-    "title": "Title (possibly followed by (C))",
+    "title": "",
     "short-title": "",
-    "business": "(alternatively, possibly preceded by (C))",
+    "business": "",
     "short-business": "",
-    "address": "Street, City, State, Zipcode",
-    "phone": "Include area codes",
+    "address": "",
+    "phone": "",
 }
 
 # Code page 437 frame characters.
@@ -60,9 +61,12 @@ class Printer:
         self.col += len(text)
 
 
+ENTRIES_PER_PAGE = 52  # contents entries on rows 10 to 61
+
+
 def str_n(n, width):
-    s = str(n).encode()
-    return b"*" * width if len(s) > width else s.rjust(width)
+    """The number right-aligned in `width`, in full when it is wider."""
+    return str(n).encode().rjust(width)
 
 
 def read_topics(data):
@@ -106,23 +110,23 @@ def manual(data, details):
         p.at(5, start - 2, BL + H * width + BR)
 
     topics = read_topics(data)
-    page = 1
+    contents_pages = max(1, -(-len(topics) // ENTRIES_PER_PAGE))
+    page = contents_pages
     first_pages = []
     for title, lines in topics:
         first_pages.append(page + 1)
         i = 0  # next line to print
         continued = False
-        break_made = False  # the break of lines[i] was made already
         while i < len(lines):
             page += 1
             header(title, continued)
             row = 7
             while row <= 56 and i < len(lines):
                 text, page_break = lines[i]
-                if page_break and not break_made:
-                    break_made = True
+                # A page-break line opens a page: on the first row of one it
+                # is simply printed.
+                if page_break and row > 7:
                     break
-                break_made = False
                 if body_text(text):
                     p.at(row, 4, body_text(text))
                 row += 1
@@ -142,14 +146,17 @@ def manual(data, details):
         p.at(row, 40 - len(d[key]) // 2, d[key])
     p.eject()
 
-    p.at(3, 19, TL + H * 39 + TR)
-    p.at(4, 19, V + b"  T A B L E    O F    C O N T E N T S  " + V)
-    p.at(5, 19, BL + H * 39 + BR)
-    for n, ((title, _), first) in enumerate(zip(topics, first_pages), start=1):
-        name = title.rstrip(b" ")
-        p.at(9 + n, 17, name + b"." * (40 - len(name)) + str_n(first, 4))
-    footer(1)
-    p.eject()
+    for number in range(1, contents_pages + 1):
+        p.at(3, 19, TL + H * 39 + TR)
+        p.at(4, 19, V + b"  T A B L E    O F    C O N T E N T S  " + V)
+        p.at(5, 19, BL + H * 39 + BR)
+        start = (number - 1) * ENTRIES_PER_PAGE
+        entries = list(zip(topics, first_pages))[start:start + ENTRIES_PER_PAGE]
+        for n, ((title, _), first) in enumerate(entries, start=1):
+            name = title.rstrip(b" ")
+            p.at(9 + n, 17, name + b"." * (40 - len(name)) + str_n(first, 4))
+        footer(number)
+        p.eject()
     return bytes(p.out)
 
 

@@ -49,6 +49,9 @@ CASES = {
     "break on the first body line": [heading("A"), line("opens page 2", "/"), "after", heading("B"), "b"],
     "break after a full page": [heading("Full")] + [f"l{i}" for i in range(1, 51)]
     + [line("the 51st", "/"), "the 52nd"],
+    "breaks after two full pages, then a break at once": [heading("Full")]
+    + [f"l{i}" for i in range(1, 101)] + [line("the 101st", "/"), line("the 102nd", "/"), "x"],
+    "a topic of nothing but a break": [heading("Only"), line("", "/"), heading("Next"), "n"],
     "break as the 50th line": [heading("Edge")] + [f"l{i}" for i in range(1, 50)]
     + [line("the 50th", "/"), "the 51st"],
     "two successive breaks": [heading("Two"), "a", line("b", "/"), line("c", "/"), "d"],
@@ -70,7 +73,10 @@ CASES = {
     "long lines cut at 72": [heading("Wide"), "x" * 72, "y" * 71 + "z"],
     "52 topics": topics(52),
     "53 topics": topics(53),
+    "54 topics": topics(54),
     "60 topics": topics(60),
+    "104 topics fill two contents pages": topics(104),
+    "999 topics": topics(999),
     "page numbers past 99": topics(120),
     "hundreds of pages in one topic": [heading("Huge")] + [f"row {i}" for i in range(1, 5301)],
 }
@@ -138,7 +144,8 @@ class PrintMatchesTheModel(unittest.TestCase):
                 files = sorted(os.listdir(d.dir))
                 done = run("print", "PATH=" + d.dir, "--output=" + d.dir + "out.prn")
                 self.assertEqual(done.returncode, 0, done.stderr)
-                self.assertEqual(done.stderr, b"")
+                written = os.path.realpath(d.dir + "out.prn").encode()
+                self.assertEqual(done.stderr, b"tipsmith: manual written to " + written + b"\n")
                 with open(d.dir + "out.prn", "rb") as f:
                     self.assertSameBytes(f.read(), d.expected([]), name)
                 self.assertEqual(digest(d.dir + "HELP.DAT"), before, "HELP.DAT changed")
@@ -148,7 +155,8 @@ class PrintMatchesTheModel(unittest.TestCase):
         d = HelpDir(CASES["one short topic"], self)
         for name, details in DETAILS.items():
             with self.subTest(name):
-                done = run("print", "PATH=" + d.dir, "--output=" + d.dir + "MAN.PRN", *details)
+                done = run("print", "PATH=" + d.dir, "--output=" + d.dir + "MAN.PRN", "--force",
+                           "--no-cover-details", *details)
                 self.assertEqual(done.returncode, 0, done.stderr)
                 with open(d.dir + "MAN.PRN", "rb") as f:
                     self.assertSameBytes(f.read(), d.expected(details), name)
@@ -219,7 +227,7 @@ class PrintMatchesTheModel(unittest.TestCase):
                     self.assertEqual(f.read(), b"old manual")
                 self.assertEqual(sorted(os.listdir(d.dir)), files)
         with self.subTest("values of full width with trailing blanks are taken"):
-            done = run("print", "PATH=" + d.dir, "--output=" + target,
+            done = run("print", "PATH=" + d.dir, "--output=" + target, "--force",
                        "--title=" + "x" * 60 + "   ", "--short-business=" + "y" * 30 + " ")
             self.assertEqual(done.returncode, 0, done.stderr)
 
@@ -243,6 +251,80 @@ class PrintMatchesTheModel(unittest.TestCase):
         done = run("print", "PATH=" + d.dir, "--output=" + d.dir + "no/such/dir/out.prn")
         self.assertNotEqual(done.returncode, 0)
         self.assertIn(b"out.prn", done.stderr)
+
+
+class RememberedDetailsAndReplacing(unittest.TestCase):
+    """The details given are remembered in the help directory for the next
+    print; an existing print file is replaced only with --force."""
+
+    def setUp(self):
+        self.d = HelpDir(CASES["one short topic"], self)
+
+    def print_to(self, name, *args):
+        return run("print", "PATH=" + self.d.dir, "--output=" + self.d.dir + name, *args)
+
+    def printed(self, name):
+        with open(self.d.dir + name, "rb") as f:
+            return f.read()
+
+    def test_details_are_remembered_and_given_ones_override(self):
+        first = ["--title=Order Entry", "--short-title=OE", "--business=Acme",
+                 "--short-business=ACME", "--address=1 Main Street", "--phone=555 0100"]
+        done = self.print_to("one.prn", *first)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(self.printed("one.prn"), self.d.expected(first))
+        done = self.print_to("two.prn")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(self.printed("two.prn"), self.d.expected(first), "remembered")
+        done = self.print_to("three.prn", "--title=Second Edition", "--phone=")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        second = first[1:5] + ["--title=Second Edition", "--phone="]
+        self.assertEqual(self.printed("three.prn"), self.d.expected(second), "overridden")
+        done = self.print_to("four.prn")
+        self.assertEqual(self.printed("four.prn"), self.d.expected(second), "remembered again")
+        done = self.print_to("five.prn", "--no-cover-details", "--short-title=Only")
+        self.assertEqual(self.printed("five.prn"), self.d.expected(["--short-title=Only"]))
+        done = self.print_to("six.prn", "--no-cover-details")
+        self.assertEqual(self.printed("six.prn"), self.d.expected([]), "blanked")
+
+    def test_a_print_without_details_writes_nothing_in_the_help_directory(self):
+        files = sorted(os.listdir(self.d.dir))
+        done = run("print", "PATH=" + self.d.dir, "--output=-")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(sorted(os.listdir(self.d.dir)), files)
+
+    def test_a_remembered_file_that_cannot_be_used_is_ignored_with_a_warning(self):
+        cases = {
+            "newer version": (b"Tipsmith cover details 2\nTITLE=x\n", b"newer version"),
+            "damaged": (b"Tipsmith cover details 1\nTITLE=x\nNONSENSE\n", b"damaged"),
+            "too long": (b"Tipsmith cover details 1\nSHRT_TITLE=" + b"x" * 21 + b"\n", b"damaged"),
+            "no header": (b"\x00\xff" * 40, b"damaged"),
+            "empty": (b"", b"damaged"),
+        }
+        for name, (content, said) in cases.items():
+            with self.subTest(name):
+                with open(self.d.dir + "cover.hlp", "wb") as f:
+                    f.write(content)
+                done = self.print_to("man.prn", "--force")
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertIn(b"warning: ", done.stderr)
+                self.assertIn(b"cover.hlp", done.stderr)
+                self.assertIn(said, done.stderr)
+                self.assertEqual(self.printed("man.prn"), self.d.expected([]))
+                with open(self.d.dir + "cover.hlp", "rb") as f:
+                    self.assertEqual(f.read(), content, "left alone")
+
+    def test_an_existing_print_file_is_replaced_only_with_force(self):
+        with open(self.d.dir + "MAN.PRN", "wb") as f:
+            f.write(b"the old manual")
+        done = self.print_to("man.prn")
+        self.assertEqual(done.returncode, 1)
+        self.assertIn(b"MAN.PRN exists; --force replaces it", done.stderr)
+        self.assertEqual(self.printed("MAN.PRN"), b"the old manual")
+        done = self.print_to("man.prn", "--force")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(self.printed("MAN.PRN"), self.d.expected([]))
+        self.assertFalse(os.path.exists(self.d.dir + "man.prn"), "the existing spelling kept")
 
 
 if __name__ == "__main__":

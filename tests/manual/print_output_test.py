@@ -142,7 +142,7 @@ class PrintOutput(unittest.TestCase):
         os.symlink("help/link.prn", os.path.join(self.root, "outer.prn"))
         for name in ("help/link.prn", "outer.prn"):
             with self.subTest(name):
-                done = self.print_to(name)
+                done = run("print", "PATH=help/", "--output=" + name, "--force", cwd=self.root)
                 self.assertEqual(done.returncode, 0, done.stderr)
                 self.assertTrue(os.path.islink(os.path.join(self.root, name)))
                 self.assertEqual(read(real), self.manual)

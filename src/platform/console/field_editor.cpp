@@ -93,6 +93,16 @@ class FieldBuffer {
 
     const std::string& text() const { return text_; }
     int pos() const { return pos_; }
+    // The columns on screen and the first character shown in them.
+    int shown() const {
+        return field_.shown > 0 && field_.shown < width() ? field_.shown : width();
+    }
+    int offset() {
+        if (shown() == 0) return 0;
+        if (pos_ < offset_) offset_ = pos_;
+        if (pos_ >= offset_ + shown()) offset_ = pos_ - shown() + 1;
+        return offset_;
+    }
     bool changed() const { return text_ != original_; }
     bool is_number() const { return std::holds_alternative<int*>(field_.var); }
 
@@ -100,6 +110,7 @@ class FieldBuffer {
     // what Esc goes back to.
     void enter() {
         pos_ = 0;
+        offset_ = 0;
         original_ = text_;
         fresh_ = true;
     }
@@ -177,6 +188,7 @@ class FieldBuffer {
     std::string text_;
     std::string original_;
     int pos_ = 0;
+    int offset_ = 0;
     bool fresh_ = false;
 };
 
@@ -229,7 +241,9 @@ class Reader {
             FieldBuffer& b = buffers_[cur];
             b.enter();
             con_.set_context(proc_, con_.context_line(), fields_[cur].name);
-            Move move = edit(cur, indicator);
+            if (fields_[cur].on_enter) fields_[cur].on_enter();
+            bool typed_past_end = false;
+            Move move = edit(cur, indicator, typed_past_end);
             if (con_.LASTKEY() == key::kEsc)
                 b.undo();
             else
@@ -237,7 +251,10 @@ class Reader {
             draw(cur, false);
             if (move == Move::End) return;
             if (move == Move::Next) {
-                if (cur + 1 == buffers_.size()) return;
+                if (cur + 1 == buffers_.size()) {
+                    if (typed_past_end) con_.clear_typeahead();
+                    return;
+                }
                 ++cur;
             } else if (move == Move::Previous && cur > 0) {
                 --cur;
@@ -247,12 +264,13 @@ class Reader {
 
   private:
     // Edits field `i` until a key leaves it.
-    Move edit(std::size_t i, InsertIndicator& indicator) {
+    // `typed_past_end` tells that typing into the last position left it.
+    Move edit(std::size_t i, InsertIndicator& indicator, bool& typed_past_end) {
         FieldBuffer& b = buffers_[i];
         const bool last = i + 1 == buffers_.size();
         for (;;) {
             draw(i, true);
-            con_.set_cursor_pos(fields_[i].row, fields_[i].col + b.pos());
+            con_.set_cursor_pos(fields_[i].row, fields_[i].col + b.pos() - b.offset());
             const int k = con_.wait_key();
             if (!printable(k)) b.keep();
             switch (k) {
@@ -297,8 +315,10 @@ class Reader {
                     indicator.show();
                     break;
                 default:
-                    if (printable(k) && b.type(static_cast<unsigned char>(k), con_.insert_mode()))
+                    if (printable(k) && b.type(static_cast<unsigned char>(k), con_.insert_mode())) {
+                        typed_past_end = true;
                         return Move::Next;
+                    }
                     break;
             }
         }
@@ -307,7 +327,9 @@ class Reader {
     void draw(std::size_t i, bool editing) {
         const Field& f = fields_[i];
         const auto& colours = con_.colours();
-        con_.say(f.row, f.col, buffers_[i].text(),
+        FieldBuffer& b = buffers_[i];
+        const int from = editing ? b.offset() : 0;
+        con_.say(f.row, f.col, std::string_view(b.text()).substr(from, b.shown()),
                  editing ? colours.enhanced() : colours.unselected());
     }
 

@@ -13,7 +13,10 @@
 // is on (Ins switches it; the mode is the console's and outlasts the read);
 // Left, Right, Home, End (after the last non-blank); Backspace and Del close
 // the gap with a blank at the end; Ctrl-Y blanks from the cursor to the end.
-// Typing into the last position moves on to the next field. Between fields:
+// Typing into the last position moves on to the next field; when that ends
+// the read (the last field), the keys typed ahead are dropped: they were
+// typed for the field and must not reach the screen that comes next.
+// Between fields:
 // Enter, Down and Tab go to the next, Up and Shift-Tab to the previous; Up
 // stays on the first field and Down and Tab on the last. The read ends with
 // Enter, or typing into the last position, on the last field; with PgDn, PgUp
@@ -29,6 +32,7 @@
 // While `Console::status_display()` is on, "Ins" shows at row 0, column 60
 // while insert mode is on and three blanks while it is off; the read puts
 // those three cells back when it ends.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,6 +64,11 @@ struct Field {
     // Any other template character is a programming error
     // (std::invalid_argument from READ).
     std::string picture;
+    // Columns the field takes on screen: 0 for its whole width; a narrower
+    // field scrolls so that the cursor stays in view.
+    int shown = 0;
+    // Called each time the read enters the field (to show what it is for).
+    std::function<void()> on_enter;
 };
 
 // Edits `fields` in order, starting on the first, and returns LASTKEY().

@@ -310,3 +310,51 @@ TEST_F(FieldEditorTest, BadInput) {
 
 }  // namespace
 }  // namespace tipsmith
+
+namespace tipsmith {
+namespace {
+
+TEST_F(FieldEditorTest, TypingPastTheLastFieldDropsTheKeysTypedAhead) {
+    // "manual.txt" typed ahead into two fields of 3 and 4: the read ends on
+    // the last position of the last field, and the rest never reaches what
+    // reads keys next. Keys typed after the program asks come as ever.
+    std::string a = "   ", b = "    ";
+    for (char c : std::string("manual.txt")) backend.type_ahead({static_cast<unsigned char>(c)});
+    EXPECT_EQ(READ(con, {{5, 5, &a, "A"}, {6, 5, &b, "B"}}), '.');
+    EXPECT_EQ(a, "man");
+    EXPECT_EQ(b, "ual.");
+    EXPECT_EQ(backend.pending(), 0u) << "the rest of the name was dropped";
+
+    // Ended by Enter, the keys typed ahead stay for the next screen.
+    backend.type_ahead({'x', key::kEnter, 'q'});
+    EXPECT_EQ(READ(con, {{5, 5, &a, "A"}}), key::kEnter);
+    EXPECT_EQ(con.INKEY(0), 'q');
+}
+
+TEST_F(FieldEditorTest, ANarrowFieldScrollsItsValueAndKeepsTheCursorInView) {
+    std::string name(20, ' ');
+    Field f(7, 36, &name, "PFNAME");
+    f.shown = 8;
+    int entered = 0;
+    f.on_enter = [&] { ++entered; };
+    // F1 looks at the field's 8 columns, the one after them and the cursor.
+    std::vector<std::pair<std::string, int>> seen;
+    con.SET_KEY(key::kF1, [&](const std::string&, int, const std::string&) {
+        seen.emplace_back(con.screen().text(7, 36, 9), con.COL());
+    });
+    read({f}, {"manual.txt", key::kF1, key::kHome, key::kF1, key::kRight, key::kF1, key::kEnd,
+               key::kLeft, key::kF1, key::kEnter});
+    const std::vector<std::pair<std::string, int>> want = {
+        {"ual.txt  ", 43},  // typed on: the start scrolled out, the cursor after the text
+        {"manual.t ", 36},  // Home: back to the start
+        {"manual.t ", 37},
+        {"ual.txt  ", 42},  // End, Left: on the last character
+    };
+    EXPECT_EQ(seen, want);
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(name, "manual.txt" + std::string(10, ' '));
+    EXPECT_EQ(con.screen().text(7, 36, 9), "manual.t ") << "left with its start shown";
+}
+
+}  // namespace
+}  // namespace tipsmith
