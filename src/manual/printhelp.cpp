@@ -83,6 +83,7 @@ bool ask_cover(Runtime& rt, CoverDetails& cover) {
     }
     for (;;) {
         READ(con, fields, "PRINTHELP");
+        if (read_ran_past_end(con)) con.clear_typeahead();
         con.say(21, 31, " Proceed (Y/-)? ");
         const int answer = con.INKEY(0);
         if (answer == 'Y' || answer == 'y') return true;
@@ -129,6 +130,7 @@ std::string ask_file_name(Runtime& rt) {
     Field name_field(7, 36, &PFNAME, "PFNAME");
     name_field.shown = kNameShown;
     READ(con, {name_field}, "PRINTHELP");
+    if (read_ran_past_end(con)) con.clear_typeahead();
     con.set_cursor_setting(false);
     return print_file_name(rt.settings.HPATH, PFNAME);
 }

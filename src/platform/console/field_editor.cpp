@@ -242,8 +242,7 @@ class Reader {
             b.enter();
             con_.set_context(proc_, con_.context_line(), fields_[cur].name);
             if (fields_[cur].on_enter) fields_[cur].on_enter();
-            bool typed_past_end = false;
-            Move move = edit(cur, indicator, typed_past_end);
+            Move move = edit(cur, indicator);
             if (con_.LASTKEY() == key::kEsc)
                 b.undo();
             else
@@ -251,10 +250,7 @@ class Reader {
             draw(cur, false);
             if (move == Move::End) return;
             if (move == Move::Next) {
-                if (cur + 1 == buffers_.size()) {
-                    if (typed_past_end) con_.clear_typeahead();
-                    return;
-                }
+                if (cur + 1 == buffers_.size()) return;
                 ++cur;
             } else if (move == Move::Previous && cur > 0) {
                 --cur;
@@ -264,8 +260,7 @@ class Reader {
 
   private:
     // Edits field `i` until a key leaves it.
-    // `typed_past_end` tells that typing into the last position left it.
-    Move edit(std::size_t i, InsertIndicator& indicator, bool& typed_past_end) {
+    Move edit(std::size_t i, InsertIndicator& indicator) {
         FieldBuffer& b = buffers_[i];
         const bool last = i + 1 == buffers_.size();
         for (;;) {
@@ -315,10 +310,8 @@ class Reader {
                     indicator.show();
                     break;
                 default:
-                    if (printable(k) && b.type(static_cast<unsigned char>(k), con_.insert_mode())) {
-                        typed_past_end = true;
+                    if (printable(k) && b.type(static_cast<unsigned char>(k), con_.insert_mode()))
                         return Move::Next;
-                    }
                     break;
             }
         }
@@ -340,6 +333,10 @@ class Reader {
 };
 
 }  // namespace
+
+bool read_ran_past_end(const Console& con) {
+    return printable(con.LASTKEY());
+}
 
 int READ(Console& con, const std::vector<Field>& fields, std::string_view proc) {
     if (!fields.empty()) Reader(con, fields, proc).run();

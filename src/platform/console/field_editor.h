@@ -13,10 +13,7 @@
 // is on (Ins switches it; the mode is the console's and outlasts the read);
 // Left, Right, Home, End (after the last non-blank); Backspace and Del close
 // the gap with a blank at the end; Ctrl-Y blanks from the cursor to the end.
-// Typing into the last position moves on to the next field; when that ends
-// the read (the last field), the keys typed ahead are dropped: they were
-// typed for the field and must not reach the screen that comes next.
-// Between fields:
+// Typing into the last position moves on to the next field. Between fields:
 // Enter, Down and Tab go to the next, Up and Shift-Tab to the previous; Up
 // stays on the first field and Down and Tab on the last. The read ends with
 // Enter, or typing into the last position, on the last field; with PgDn, PgUp
@@ -78,5 +75,11 @@ struct Field {
 // width). `proc` is the calling procedure passed to bound keys; empty keeps
 // the one set with `Console::set_context`.
 int READ(Console& con, const std::vector<Field>& fields, std::string_view proc = {});
+
+// Whether the last READ ended because typing ran past its last field's
+// end. The keys typed ahead then were meant for the field: a dialog that is
+// done drops them (Console::clear_typeahead()) so that they never reach the
+// screen that comes next; one that reads again keeps them.
+bool read_ran_past_end(const Console& con);
 
 }  // namespace tipsmith

@@ -314,21 +314,25 @@ TEST_F(FieldEditorTest, BadInput) {
 namespace tipsmith {
 namespace {
 
-TEST_F(FieldEditorTest, TypingPastTheLastFieldDropsTheKeysTypedAhead) {
+TEST_F(FieldEditorTest, AReadSaysWhenTypingRanPastItsLastField) {
     // "manual.txt" typed ahead into two fields of 3 and 4: the read ends on
-    // the last position of the last field, and the rest never reaches what
-    // reads keys next. Keys typed after the program asks come as ever.
+    // the last position of the last field and says so; the rest stays for
+    // the caller to keep (a dialog that reads again) or drop.
     std::string a = "   ", b = "    ";
     for (char c : std::string("manual.txt")) backend.type_ahead({static_cast<unsigned char>(c)});
     EXPECT_EQ(READ(con, {{5, 5, &a, "A"}, {6, 5, &b, "B"}}), '.');
     EXPECT_EQ(a, "man");
     EXPECT_EQ(b, "ual.");
-    EXPECT_EQ(backend.pending(), 0u) << "the rest of the name was dropped";
+    EXPECT_TRUE(read_ran_past_end(con));
+    EXPECT_EQ(backend.pending(), 3u);
+    con.clear_typeahead();
+    EXPECT_EQ(backend.pending(), 0u);
 
-    // Ended by Enter, the keys typed ahead stay for the next screen.
-    backend.type_ahead({'x', key::kEnter, 'q'});
-    EXPECT_EQ(READ(con, {{5, 5, &a, "A"}}), key::kEnter);
-    EXPECT_EQ(con.INKEY(0), 'q');
+    const Keys others[] = {{"x", key::kEnter, key::kEnter}, {key::kPgDn}, {"x", key::kEsc}};
+    for (const Keys& k : others) {
+        read({{5, 5, &a, "A"}, {6, 5, &b, "B"}}, k);
+        EXPECT_FALSE(read_ran_past_end(con)) << con.LASTKEY();
+    }
 }
 
 TEST_F(FieldEditorTest, ANarrowFieldScrollsItsValueAndKeepsTheCursorInView) {
