@@ -11,11 +11,13 @@ namespace {
 
 // The help texts and tables, the palette, the capture table and the scratch
 // tables of the steps that use them, the program's own files, the error log
-// with its memory file, and the remembered cover details.
-constexpr std::array<std::string_view, 18> kOwnFiles{
-    "HELP.TXT",    "HELP.DAT",     "help.bak",     "palette.hlp",  "CAPTURES.DBF", "COLPAD.HLP",
-    "ERROR.MEM",   "error.log",    "TIPSMITH.DAT", "tipsmith.bin", "_GRABTMP.DBF", "_htemp1.dbf",
-    "_htemp2.dbf", "helpshel.dbf", "helptmp1.dbf", "helptmp2.dbf", "helptemp.dbf", "cover.hlp",
+// with its memory file, the remembered cover details and the record of
+// which of HELP.TXT and HELP.DAT holds the newer work.
+constexpr std::array<std::string_view, 19> kOwnFiles{
+    "HELP.TXT",     "HELP.DAT",     "help.bak",    "palette.hlp",  "CAPTURES.DBF",
+    "COLPAD.HLP",   "ERROR.MEM",    "error.log",   "TIPSMITH.DAT", "tipsmith.bin",
+    "_GRABTMP.DBF", "_htemp1.dbf",  "_htemp2.dbf", "helpshel.dbf", "helptmp1.dbf",
+    "helptmp2.dbf", "helptemp.dbf", "cover.hlp",   "helpsync.hlp",
 };
 
 constexpr std::size_t kBesideSuffix = 7;  // "." and six characters

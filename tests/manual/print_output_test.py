@@ -86,7 +86,7 @@ class PrintOutput(unittest.TestCase):
             os.path.join(h, "palette.hlp"), os.path.join(h, "PALETTE.HLP"),
             "help/../help/help.bak", "./help/captures.dbf", "help//HELP.TXT",
             "help\\HELP.TXT", "help/help.dat.~1~", "help/HELP.DAT.~7~", "help/_htemp1.dbf",
-            "help/COVER.HLP", "error.log", "ERROR.LOG", "colpad.hlp", "ERROR.MEM",
+            "help/COVER.HLP", "help/HelpSync.hlp", "error.log", "ERROR.LOG", "colpad.hlp", "ERROR.MEM",
             os.path.join(self.root, "error.log"), "to_dat", "to_link", "abs_link", "dangling",
             "hard",
         ]
