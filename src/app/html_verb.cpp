@@ -3,7 +3,9 @@
 #include <iostream>
 #include <utility>
 
+#include "manual/cover_details.h"
 #include "platform/console/console.h"
+#include "platform/console/cp437.h"
 #include "platform/console/headless_backend.h"
 #include "platform/tables/work_areas.h"
 #include "runtime/command_line.h"
@@ -18,7 +20,8 @@ const char* const kHtmlOptionsHelp =
     "Options of html:\n"
     "  --output=DIR   the folder to write (default: the folder html in the help\n"
     "                 directory); made when missing; a symbolic link is refused\n"
-    "  --title=T      the title of index.html (default: Help)\n"
+    "  --title=T      the title of index.html (default: the manual's title as the\n"
+    "                 last print remembered it, else Help)\n"
     "  --force        write into a non-empty folder that an earlier export did not make\n"
     "The folder gets index.html (the topics, with a search field that works\n"
     "offline), style.css, one page per topic and the list .tipsmith-html of the\n"
@@ -88,6 +91,12 @@ int batch_html(const std::vector<std::string>& args, std::ostream& out, std::ost
     Runtime rt(con, areas);
     CommandLine words = CommandLine::from_words(line.words);
     read_options(words, rt.settings);
+    // Untitled, the index takes the title of the manual's cover as the last
+    // print remembered it.
+    if (line.options.title.empty()) {
+        const std::optional<CoverDetails> cover = read_remembered_cover(rt.settings.HPATH);
+        if (cover && !cover->TITLE.empty()) line.options.title = cp437::to_utf8(cover->TITLE);
+    }
 
     const web::HtmlOutcome done = web::export_html(rt, line.options);
     if (!done.ok) {

@@ -9,6 +9,7 @@
 
 #include "../helpdb/help_dir.h"
 #include "app/html_verb.h"
+#include "manual/cover_details.h"
 #include "support/byte_strings.h"
 #include "web/page_names.h"
 
@@ -157,6 +158,24 @@ TEST(HtmlVerb, LinksTheSeeAlsoItemsThatNameATopic) {
                         pages[0] + "\"><span class=\"a7e\">First</span></a><span"),
               std::string::npos)
         << page;
+}
+
+TEST(HtmlVerb, TitlesTheIndexAfterTheManualsRememberedCoverUnlessGivenATitle) {
+    Export e;
+    ASSERT_EQ(e.run({}), 0) << e.err.str();
+    EXPECT_NE(testing::read_file(e.html() + "/index.html").find("<title>Help</title>"),
+              std::string::npos);
+    CoverDetails cover = default_cover();
+    trim_cover(cover);
+    cover.TITLE = "Order Entry \x9B & Co";  // code page 437: a cent sign
+    remember_cover(e.d.dir + "/", cover);
+    ASSERT_EQ(e.run({}), 0) << e.err.str();
+    EXPECT_NE(testing::read_file(e.html() + "/index.html")
+                  .find("<title>Order Entry \u00A2 &amp; Co</title>"),
+              std::string::npos);
+    ASSERT_EQ(e.run({"--title=Given"}), 0) << e.err.str();
+    EXPECT_NE(testing::read_file(e.html() + "/index.html").find("<title>Given</title>"),
+              std::string::npos);
 }
 
 TEST(HtmlVerb, RefusesAForeignFolderUnlessForcedAndNeverTouchesItsFiles) {
