@@ -11,6 +11,7 @@
 
 #include "app/print_options.h"
 #include "helpdb/help_jobs.h"
+#include "helpdb/help_text_charset.h"
 #include "manual/cover_details.h"
 #include "manual/print_job.h"
 #include "manual/print_target.h"
@@ -217,10 +218,12 @@ int batch_compile(const std::vector<std::string>& given, std::ostream& err, bool
     });
 }
 
-int batch_rewrite(const std::vector<std::string>& given, std::ostream& err, bool terminal) {
+int batch_rewrite(const std::vector<std::string>& given, std::ostream& err, bool terminal,
+                  bool utf8_locale) {
     std::vector<std::string> args = given;
     const bool force = take_force(args);
     BatchRun b(args, err, terminal);
+    b.rt.settings.utf8_locale = utf8_locale;
     return b.run([&] {
         Runtime& rt = b.rt;
         b.remove_stale_temporaries();
@@ -318,7 +321,7 @@ int run_compile(const std::vector<std::string>& args) {
 }
 
 int run_rewrite(const std::vector<std::string>& args) {
-    return batch_rewrite(args, std::cerr, ::isatty(STDERR_FILENO) == 1);
+    return batch_rewrite(args, std::cerr, ::isatty(STDERR_FILENO) == 1, locale_is_utf8());
 }
 
 int run_print(const std::vector<std::string>& args) {

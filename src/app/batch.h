@@ -28,8 +28,9 @@ inline constexpr const char* kForce = "--force";
 int run_compile(const std::vector<std::string>& args);
 // Loads the palette as start-up does (re-tagging HELP.DAT when the help-body
 // attribute changed) and writes HPATH + "help.txt" from HELP.DAT, the old
-// text kept as help.bak; lines that lose colours or characters are named on
-// stderr.
+// text kept as help.bak, in the character set of the user's locale when the
+// old text is plain ASCII (CHARSET=AUTO); lines that lose colours or
+// characters are named on stderr.
 int run_rewrite(const std::vector<std::string>& args);
 
 // Prints the manual of HPATH + "help.dat" into a print file (--output=FILE)
@@ -40,7 +41,9 @@ int run_print(const std::vector<std::string>& args);
 
 // The same with the error stream given; `terminal` asks for progress.
 int batch_compile(const std::vector<std::string>& args, std::ostream& err, bool terminal);
-int batch_rewrite(const std::vector<std::string>& args, std::ostream& err, bool terminal);
+// `utf8_locale`: the user works in UTF-8 (Settings::utf8_locale).
+int batch_rewrite(const std::vector<std::string>& args, std::ostream& err, bool terminal,
+                  bool utf8_locale = false);
 int batch_print(const std::vector<std::string>& args, std::ostream& err);
 
 }  // namespace tipsmith

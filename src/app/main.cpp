@@ -1,5 +1,5 @@
-// The utility's entry point: a batch verb when the first word names one,
-// otherwise HLPUTIL full screen on the process's terminal.
+// The utility's entry point: a batch verb when a word names one, otherwise
+// HLPUTIL full screen on the process's terminal.
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -7,7 +7,9 @@
 
 #include "app/batch.h"
 #include "app/install_dirs.h"
+#include "app/invocation.h"
 #include "app/verbs.h"
+#include "helpdb/help_text_charset.h"
 #include "platform/console/console.h"
 #include "platform/console/terminal_backend.h"
 #include "platform/system_error.h"
@@ -22,7 +24,7 @@ namespace {
 
 using namespace tipsmith;
 
-int run_utility(const std::vector<std::string>& words) {
+int run_utility(const std::vector<std::string>& words, bool utf8_locale) {
     std::string error;
     std::unique_ptr<TerminalBackend> backend = TerminalBackend::open(&error);
     if (!backend) {
@@ -32,6 +34,8 @@ int run_utility(const std::vector<std::string>& words) {
     Console con(*backend);
     WorkAreas areas;
     Runtime rt(con, areas);
+    // Read before the terminal's set-up may change the process's locale.
+    rt.settings.utf8_locale = utf8_locale;
     ErrorHandlers handlers(rt);
     rt.errors = &handlers;
 
@@ -67,26 +71,6 @@ int run_utility(const std::vector<std::string>& words) {
     return status;
 }
 
-// The first word the command line cannot mean, or null: one that looks like a
-// switch (other than the verbs --help and --version), or after a verb, one
-// that is not an option (KEY=value). The print verb reads its own --options
-// and refuses the ones it does not know; compile and rewrite take --force;
-// the view and html verbs read all their words.
-const std::string* misused(const std::vector<std::string>& args, const Verb* verb) {
-    if (verb != nullptr && (verb->name == "view" || verb->name == "html")) return nullptr;
-    const bool after_verb = verb != nullptr;
-    const bool own_switches = after_verb && verb->name == "print";
-    for (std::size_t i = after_verb ? 1 : 0; i < args.size(); ++i) {
-        const std::string& w = args[i];
-        if (own_switches && w.starts_with("--")) continue;
-        if (after_verb && w == kForce && (verb->name == "compile" || verb->name == "rewrite"))
-            continue;
-        if (!w.empty() && w[0] == '-') return &w;
-        if (after_verb && w.find('=') == std::string::npos) return &w;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,18 +78,13 @@ int main(int argc, char** argv) {
     // is reported and leaves every file as it was, instead of killing the
     // program halfway. A host that links the viewer keeps its own choice.
     std::signal(SIGXFSZ, SIG_IGN);
-    std::vector<std::string> args(argv + 1, argv + argc);
-    const Verb* verb = args.empty() ? nullptr : find_verb(args.front());
-    if (const std::string* word = misused(args, verb)) {
-        std::cerr << "tipsmith: ";
-        if (!word->empty() && (*word)[0] == '-')
-            std::cerr << "unknown switch \"" << *word << "\"\n";
-        else
-            std::cerr << "\"" << *word << "\" is not an option of " << args.front() << "\n";
+    const Invocation call = read_invocation(std::vector<std::string>(argv + 1, argv + argc));
+    if (!call.problem.empty()) {
+        std::cerr << "tipsmith: " << call.problem << "\n";
         print_usage(std::cerr);
         return 2;
     }
-    if (verb != nullptr) return verb->run(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (call.verb != nullptr) return call.verb->run(call.words);
     set_own_file_dirs(install_dirs());
-    return run_utility(args);
+    return run_utility(call.words, locale_is_utf8());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Batch verbs: `tipsmith VERB ARGS...` runs without the screen, reports on
-// stdout and stderr, and exits with 0 only on success. A first word that is
-// not a verb starts the utility with all words as its options.
+// stdout and stderr, and exits with 0 only on success. The verb may stand
+// anywhere among the words (see invocation.h).
 #include <ostream>
 #include <span>
 #include <string>
@@ -10,11 +10,20 @@
 
 namespace tipsmith {
 
+// Which words a verb takes besides the utility's options.
+enum class VerbWords {
+    kOptions,             // the utility's options only
+    kOptionsAndForce,     // and --force
+    kOptionsAndSwitches,  // and --switches of its own, which it checks itself
+    kOwn,                 // words of its own, all checked by the verb
+};
+
 struct Verb {
     std::string_view name;
     std::string_view usage;                            // shown by --help after the name
     std::string_view summary;                          // one line
-    int (*run)(const std::vector<std::string>& args);  // the words after the verb
+    int (*run)(const std::vector<std::string>& args);  // the words but the verb, in order
+    VerbWords words = VerbWords::kOptions;
 };
 
 // Every verb, in the order --help lists them.

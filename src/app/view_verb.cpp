@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <optional>
 
 #include "help_api/help_session.h"
 #include "help_api/terminal_route.h"
+#include "runtime/command_line.h"
 
 namespace tipsmith {
 namespace {
@@ -26,13 +28,17 @@ int bad_line(const std::string& why) {
 }  // namespace
 
 int run_view(const std::vector<std::string>& args) {
-    std::string path, context;
+    std::optional<std::string> path;
+    std::string context;
     std::vector<std::pair<std::string, std::string>> options;
     for (const std::string& word : args) {
         const std::size_t eq = word.find('=');
         if (eq == std::string::npos) return bad_line("\"" + word + "\" is not an option");
         const std::string key = upper(word.substr(0, eq));
         const std::string value = word.substr(eq + 1);
+        if (key == "PATH" && path && help_path_of(value) != help_path_of(*path))
+            return bad_line("\"" + word + "\" gives another help folder than PATH=" + *path +
+                            " (one PATH= at a time)");
         if (key == "PATH")
             path = value;
         else if (key == "CONTEXT")
@@ -43,7 +49,7 @@ int run_view(const std::vector<std::string>& args) {
     if (context.size() > kMaxContext)
         return bad_line("CONTEXT= holds at most " + std::to_string(kMaxContext) +
                         " characters (what a heading line holds)");
-    HelpSession session(path.c_str());
+    HelpSession session(path.value_or("").c_str());
     for (const auto& [key, value] : options)
         if (session.option(key, value) != 0) return bad_line(session.error());
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -35,7 +37,21 @@ TextForm text_form(std::string_view bytes, Charset setting) {
     return form;
 }
 
-TextForm file_text_form(const std::string& path, Charset setting) {
+bool locale_is_utf8(const char* lc_all, const char* lc_ctype, const char* lang) {
+    for (const char* value : {lc_all, lc_ctype, lang}) {
+        if (value == nullptr || *value == '\0') continue;
+        std::string name(value);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
+    }
+    return false;
+}
+
+bool locale_is_utf8() {
+    return locale_is_utf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+}
+
+TextForm file_text_form(const std::string& path, Charset setting, bool utf8_locale) {
     std::string bytes;
     if (setting == Charset::AUTO) {
         std::ifstream in(path, std::ios::binary);
@@ -46,7 +62,10 @@ TextForm file_text_form(const std::string& path, Charset setting) {
         in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         bytes.resize(static_cast<std::size_t>(in.gcount()));
     }
-    return text_form(bytes, setting);
+    TextForm form = text_form(bytes, setting);
+    if (setting == Charset::AUTO && !form.utf8 && utf8_locale)
+        form.utf8 = cp437::ascii_run(bytes) == bytes.size();
+    return form;
 }
 
 Utf8Line utf8_to_cp437(std::string_view line, std::size_t columns, std::string& out) {

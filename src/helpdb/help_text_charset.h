@@ -27,9 +27,19 @@ bool looks_like_utf8(std::string_view bytes);
 // AUTO takes UTF-8 when looks_like_utf8.
 TextForm text_form(std::string_view bytes, Charset setting);
 
-// The form the file at `path` has under CHARSET= (code page 437 when there
-// is no such file, unless UTF8 is set). Reading only the bytes that decide.
-TextForm file_text_form(const std::string& path, Charset setting);
+// Whether the locale the user works in is UTF-8: the first of LC_ALL,
+// LC_CTYPE and LANG that is set and not empty names a UTF-8 character set
+// ("C.UTF-8", "de_DE.utf8"); with none set, the C locale, which is not.
+bool locale_is_utf8(const char* lc_all, const char* lc_ctype, const char* lang);
+// The same for this process's environment.
+bool locale_is_utf8();
+
+// The form HELP.TXT at `path` is written back in under CHARSET=: UTF8 and
+// CP437 decide; AUTO keeps a text in UTF-8 (as text_form finds it) or one
+// with bytes above 127 in code page 437, and writes a text of plain ASCII
+// (or no text at all) in UTF-8 when `utf8_locale`, else in code page 437.
+// Reads only the bytes that decide.
+TextForm file_text_form(const std::string& path, Charset setting, bool utf8_locale);
 
 // What reading a line of UTF-8 met besides characters of code page 437.
 struct Utf8Line {

@@ -185,7 +185,7 @@ RewriteResult write_help_text(Runtime& rt, DbfFile& db, const Progress& progress
     if (progress) progress(0, total);
 
     const std::string txt_path = resolve_path(hpath + "HELP.TXT");
-    const TextForm form = file_text_form(txt_path, rt.settings.CHARSET);
+    const TextForm form = file_text_form(txt_path, rt.settings.CHARSET, rt.settings.utf8_locale);
     BesideText out(txt_path);
     result.utf8 = form.utf8;
     if (form.bom) out.add(kUtf8Bom);

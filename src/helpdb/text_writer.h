@@ -49,9 +49,10 @@ struct RewriteResult {
 // tables helptemp (and helpshel, unless helptemp was a leftover) are erased.
 // Failures throw SystemError for the error handlers.
 //
-// HELP.TXT is written in the character set it was read in: CHARSET= when it
-// is UTF8 or CP437, else that of the existing HELP.TXT as AUTO finds it
-// (code page 437 when there is none). A UTF-8 text keeps its byte-order mark.
+// HELP.TXT is written in the character set CHARSET= names when it is UTF8
+// or CP437; under AUTO in that of the existing HELP.TXT, except that a text
+// of plain ASCII (or none) is written in UTF-8 when the user's locale is
+// UTF-8 (Settings::utf8_locale, file_text_form). A UTF-8 text keeps its byte-order mark.
 RewriteResult write_help_text(Runtime& rt, const Progress& progress = {});
 // The same from `db`, the help database already open (and held) by the
 // caller, which stays open.

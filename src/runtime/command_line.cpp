@@ -25,14 +25,72 @@ bool begins_with(std::string_view value, std::string_view x) {
     return !value.empty() && value.substr(0, x.size()) == x;
 }
 
-// "UTF8" (or "UTF-8"), "CP437" (or "437"); anything else is AUTO.
-Charset charset_named(std::string_view value) {
-    if (begins_with(value, "UTF")) return Charset::UTF8;
-    if (begins_with(value, "CP437") || begins_with(value, "437")) return Charset::CP437;
-    return Charset::AUTO;
+constexpr std::string_view kOptionKeys[] = {
+    "FRAG=", "MONO=", "EXPLODE=", "EXPLINCR=", "EXPLSPEED=", "SHADOW=", "PATH=", "CHARSET="};
+
+// The characters after the first `key` in the upper-cased `word`, as written.
+std::string_view value_after(std::string_view word, std::string_view key) {
+    const std::size_t at = upper(word).find(key);
+    return at == std::string::npos ? std::string_view{} : word.substr(at + key.size());
 }
 
 }  // namespace
+
+std::optional<Charset> charset_named(std::string_view value) {
+    const std::string v = upper(value);
+    if (v == "AUTO") return Charset::AUTO;
+    if (v == "UTF8" || v == "UTF-8") return Charset::UTF8;
+    if (v == "CP437" || v == "437") return Charset::CP437;
+    return std::nullopt;
+}
+
+std::string help_path_of(std::string_view value) {
+    std::string path(value);
+    if (!path.empty() && path.back() != '/' && path.back() != '\\' && is_directory(path))
+        path += '/';
+    return path;
+}
+
+bool holds_option_key(std::string_view word) {
+    const std::string w = upper(word);
+    return std::any_of(std::begin(kOptionKeys), std::end(kOptionKeys),
+                       [&](std::string_view key) { return w.find(key) != std::string::npos; });
+}
+
+std::vector<std::string> split_words(const std::vector<std::string>& args) {
+    std::vector<std::string> words;
+    for (const std::string& arg : args) {
+        std::size_t i = 0;
+        while (i < arg.size()) {
+            while (i < arg.size() && is_blank(arg[i])) ++i;
+            const std::size_t start = i;
+            while (i < arg.size() && !is_blank(arg[i])) ++i;
+            if (i > start) words.push_back(arg.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+std::optional<WordProblem> option_value_problem(const std::vector<std::string>& args) {
+    std::optional<std::string> first_path;
+    std::string first_path_word;
+    for (const std::string& word : split_words(args)) {
+        const std::string w = upper(word);
+        if (w.find("CHARSET=") != std::string::npos &&
+            !charset_named(value_after(word, "CHARSET=")))
+            return WordProblem{word, "names no character set (AUTO, UTF8 or CP437)"};
+        if (w.find("PATH=") == std::string::npos) continue;
+        const std::string path = help_path_of(value_after(word, "PATH="));
+        if (!first_path) {
+            first_path = path;
+            first_path_word = word;
+        } else if (path != *first_path) {
+            return WordProblem{word, "gives another help folder than \"" + first_path_word +
+                                         "\" (one PATH= at a time)"};
+        }
+    }
+    return std::nullopt;
+}
 
 CommandLine CommandLine::from_words(const std::vector<std::string>& args) {
     CommandLine line;
@@ -139,12 +197,10 @@ void read_options(CommandLine& line, Settings& s) {
         // Kept as written, so messages name the folder as the user spelt it;
         // file names are matched in any case when they are used. An existing
         // directory named without its slash is that directory.
-        s.HPATH = line.value_as_given("PATH=");
-        if (!s.HPATH.empty() && s.HPATH.back() != '/' && s.HPATH.back() != '\\' &&
-            is_directory(s.HPATH))
-            s.HPATH += '/';
+        s.HPATH = help_path_of(line.value_as_given("PATH="));
     }
-    if (line.ISCMDLINE("CHARSET=")) s.CHARSET = charset_named(line.CMDLINEARG("CHARSET="));
+    if (line.ISCMDLINE("CHARSET="))
+        s.CHARSET = charset_named(line.CMDLINEARG("CHARSET=")).value_or(Charset::AUTO);
 }
 
 }  // namespace tipsmith

@@ -54,6 +54,33 @@ constexpr double kMaxExplodeDelay = 25;
 // optional sign, digits and a decimal point; 0 when there is none.
 double number_at_start(std::string_view value);
 
+// The character set a CHARSET= value names (AUTO, UTF8 or UTF-8, CP437 or
+// 437, in any case); none for any other value.
+std::optional<Charset> charset_named(std::string_view value);
+
+// The directory prefix a PATH= value gives HPATH: as written, with a "/"
+// added when it names an existing directory without one.
+std::string help_path_of(std::string_view value);
+
+// Whether `word` holds the key of one of the utility's options (FRAG=,
+// MONO=, EXPLODE=, EXPLINCR=, EXPLSPEED=, SHADOW=, PATH=, CHARSET=) in any
+// case and anywhere in it, as read_options finds keys.
+bool holds_option_key(std::string_view word);
+
+// A word of the command line that cannot be used, and why.
+struct WordProblem {
+    std::string word;
+    std::string why;
+};
+
+// Among option words (each may hold several, blank-separated): a CHARSET=
+// whose value names no character set, or a PATH= giving another prefix than
+// the first PATH= did (the same one again is harmless).
+std::optional<WordProblem> option_value_problem(const std::vector<std::string>& words);
+
+// The blank- or tab-separated words of `args`, all of them.
+std::vector<std::string> split_words(const std::vector<std::string>& args);
+
 // Reads the options into `settings`, whose members hold their defaults. With
 // no words nothing is examined. Builds M_CMD_LINE. HPATH keeps the user's
 // spelling and gains a "/" when it names an existing directory without one;

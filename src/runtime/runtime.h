@@ -33,6 +33,10 @@ struct Settings {
     bool SHADOW = true;
     bool NO_FRAGMEN = false;
     Charset CHARSET = Charset::AUTO;
+    // Whether the user works in a UTF-8 locale, taken from the environment
+    // where the program starts: under AUTO a HELP.TXT of plain ASCII is
+    // written back in UTF-8 then.
+    bool utf8_locale = false;
 };
 
 struct TopicIndex {

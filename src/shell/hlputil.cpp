@@ -12,7 +12,10 @@ namespace tipsmith {
 
 Started start_up(Runtime& rt, CommandLine& line) {
     Settings& s = rt.settings;
+    // What the environment says, set by whoever made the runtime, stays.
+    const bool utf8_locale = s.utf8_locale;
     s = Settings{};
+    s.utf8_locale = utf8_locale;
     s.MONO = !rt.con.ISCOLOR();
     read_options(line, s);
 

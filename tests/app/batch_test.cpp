@@ -223,8 +223,9 @@ class Program : public ::testing::Test {
     // `prefix`: shell words before the program, such as "ulimit -f 16 &&"
     // or a command that runs it as another user.
     int run(const std::string& args, std::string* err = nullptr, const std::string& prefix = {}) {
-        std::string cmd = "cd '" + d.dir + "' && " + prefix + " env -u TERM '" TIPSMITH_BIN "' " +
-                          args + " </dev/null >out.txt 2>err.txt";
+        std::string cmd = "cd '" + d.dir + "' && " + prefix +
+                          " env -u TERM -u LC_ALL -u LC_CTYPE LANG=" + lang +
+                          " '" TIPSMITH_BIN "' " + args + " </dev/null >out.txt 2>err.txt";
         int status = std::system(cmd.c_str());
         if (err != nullptr) *err = d.read("err.txt");
         std::filesystem::remove(d.path("out.txt"));
@@ -232,6 +233,7 @@ class Program : public ::testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     HelpDir d;
+    std::string lang = "C";  // the user's locale
 };
 
 TEST_F(Program, CompileAndRewriteRunWithoutATerminal) {
@@ -246,6 +248,50 @@ TEST_F(Program, CompileAndRewriteRunWithoutATerminal) {
     EXPECT_TRUE(d.exists("help/help.bak"));
     EXPECT_EQ(run("compile PATH=nowhere/", &err), 1);
     EXPECT_NE(err.find("No help text file found"), std::string::npos) << err;
+
+    // The verb runs wherever it stands; a word that means nothing runs nothing.
+    std::filesystem::remove(d.path("help/HELP.DAT"));
+    EXPECT_EQ(run("PATH=help/ compile", &err), 0);
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(d.exists("help/HELP.DAT"));
+    std::filesystem::remove(d.path("help/HELP.DAT"));
+    EXPECT_EQ(run("PATH=help/ compile PATH=other/", &err), 2);
+    EXPECT_NE(err.find("\"PATH=other/\" gives another help folder"), std::string::npos) << err;
+    EXPECT_FALSE(d.exists("help/HELP.DAT"));
+}
+
+// A text of plain ASCII is written back in UTF-8 where the user works in
+// UTF-8, so that a colour painted since (attribute 0x8E, a byte no UTF-8
+// editor shows) comes back as its glyph; under the C locale, and whenever
+// CHARSET=CP437 says so, in code page 437 as before.
+TEST_F(Program, RewritesAnAsciiTextInTheCharsetOfTheLocale) {
+    struct Case {
+        std::string lang;
+        std::string options;
+        std::string hue;  // of the painted line
+        std::string said;
+    };
+    const std::string written_utf8 = "tipsmith: HELP.TXT written as UTF-8\n";
+    for (const Case& c :
+         {Case{"C.UTF-8", "", "\xC3\x84!~g", written_utf8},
+          Case{"en_GB.utf8", "", "\xC3\x84!~g", written_utf8}, Case{"C", "", "\x8E!~g", ""},
+          Case{"C.UTF-8", "CHARSET=CP437", "\x8E!~g", ""}}) {
+        SCOPED_TRACE(c.lang + " " + c.options);
+        lang = c.lang;
+        d.write("HELP.TXT", "#$$One\r\nbody\r\n");
+        ASSERT_EQ(run("compile " + c.options), 0);
+        // Painted as the colour editor writes a cell: the attribute of "b".
+        std::string dat = d.read("HELP.DAT");
+        const std::size_t body_cell = 98 + 3 * 151 + 1;
+        ASSERT_EQ(dat.substr(body_cell, 2), "b~");
+        dat[body_cell + 1] = '\x8E';
+        d.write("HELP.DAT", dat);
+        std::string err;
+        ASSERT_EQ(run("rewrite " + c.options, &err), 0);
+        EXPECT_EQ(err, c.said);
+        EXPECT_EQ(d.read("HELP.TXT"), padded("#$$One", 150) + "\r\n" + padded("body", 78) +
+                                          padded(c.hue, 72 + c.hue.size() - 4) + "\r\n");
+    }
 }
 
 // Under a file-size limit the verbs fail as on a full disk, saying why and

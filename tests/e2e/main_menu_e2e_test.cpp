@@ -121,10 +121,14 @@ TEST(CommandLineWords, MisusedWordsGetTheUsage) {
         int status;
         const char* said;
     };
-    for (const Case c : {Case{"--hlep", 2, "unknown switch \"--hlep\""},
-                         Case{"compile extra", 2, "\"extra\" is not an option of compile"},
-                         Case{"rewrite -v", 2, "unknown switch \"-v\""}, Case{"help", 0, ""},
-                         Case{"--help", 0, ""}}) {
+    for (const Case c :
+         {Case{"--hlep", 2, "unknown switch \"--hlep\""},
+          Case{"compile extra", 2, "\"extra\" is not an option of compile"},
+          Case{"rewrite -v", 2, "unknown switch \"-v\""},
+          Case{"FRAG=OFF bogus", 2, "\"bogus\" is neither a verb nor an option"},
+          Case{"CHARSET=EBCDIC", 2, "\"CHARSET=EBCDIC\" names no character set"},
+          Case{"PATH=a/ PATH=b/", 2, "\"PATH=b/\" gives another help folder"},
+          Case{"FRAG=OFF help", 0, ""}, Case{"help", 0, ""}, Case{"--help", 0, ""}}) {
         SCOPED_TRACE(c.words);
         const std::string cmd = std::string(TIPSMITH_PATH) + " " + c.words + " </dev/null 2>&1";
         FILE* p = ::popen(cmd.c_str(), "r");

@@ -319,6 +319,39 @@ TEST(WriteHelpText, WritesTheCharsetTheOldTextHasUnlessCharsetSaysOtherwise) {
     d.rt.settings.CHARSET = Charset::UTF8;
     write_help_text(d.rt);
     EXPECT_EQ(d.read("HELP.TXT"), as_utf8);
+
+    // Under AUTO in a UTF-8 locale a text of plain ASCII, or none, is
+    // written in UTF-8; one with bytes above 127 that are not UTF-8 keeps
+    // code page 437.
+    d.rt.settings.CHARSET = Charset::AUTO;
+    d.rt.settings.utf8_locale = true;
+    d.write("HELP.TXT", "plain\r\n");
+    EXPECT_TRUE(write_help_text(d.rt).utf8);
+    EXPECT_EQ(d.read("HELP.TXT"), as_utf8);
+    std::filesystem::remove(d.path("HELP.TXT"));
+    EXPECT_TRUE(write_help_text(d.rt).utf8);
+    d.write("HELP.TXT", "caf\x82\r\n");
+    EXPECT_FALSE(write_help_text(d.rt).utf8);
+    EXPECT_EQ(d.read("HELP.TXT"), as_cp437);
+}
+
+TEST(HelpTextCharset, LocaleIsUTF8ByTheFirstVariableSet) {
+    struct Case {
+        const char* lc_all;
+        const char* lc_ctype;
+        const char* lang;
+        bool utf8;
+    };
+    for (const Case c :
+         {Case{nullptr, nullptr, "C.UTF-8", true}, Case{nullptr, nullptr, "de_DE.utf8", true},
+          Case{nullptr, nullptr, "C", false}, Case{nullptr, nullptr, nullptr, false},
+          Case{"C", nullptr, "C.UTF-8", false}, Case{"", "en_US.UTF-8", "C", true},
+          Case{nullptr, "POSIX", "en_US.UTF-8", false},
+          Case{"fr_FR.ISO-8859-1", nullptr, nullptr, false}}) {
+        EXPECT_EQ(locale_is_utf8(c.lc_all, c.lc_ctype, c.lang), c.utf8)
+            << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-") << " "
+            << (c.lang ? c.lang : "-");
+    }
 }
 
 }  // namespace
