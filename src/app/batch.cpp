@@ -199,18 +199,23 @@ int batch_compile(const std::vector<std::string>& given, std::ostream& err, bool
         job.replaced = [&] { b.changed(); };
         const CompileOutcome made = compile_help(rt, job);
         if (!made.ran) return 1;
-        const TextReading& reading = made.reading;
-        if (reading.utf8) err << "tipsmith: " << b.file("HELP.TXT") << " read as UTF-8\n";
-        for (const ReadNotice& n : reading.notices)
-            err << "tipsmith: warning: " << describe(n) << "\n";
-        if (reading.no_topic)
-            err << "tipsmith: warning: no topic heading (a line beginning \"#$$\") found in "
-                << b.file("HELP.TXT") << "\n";
         if (!made.refused.empty()) {
             err << "tipsmith: " << made.refused << "; " << b.file("HELP.DAT") << " not changed\n";
             return 1;
         }
         if (!made.kept.empty()) err << "tipsmith: " << tables::kept_note(made.kept) << "\n";
+        const TextReading& reading = made.reading;
+        if (reading.utf8) err << "tipsmith: " << b.file("HELP.TXT") << " read as UTF-8\n";
+        // Names and keys quoted from the text are code page 437: shown as
+        // their glyphs.
+        for (const ReadNotice& n : reading.notices) {
+            std::string said;
+            cp437_to_utf8(describe(n), said);
+            err << "tipsmith: warning: " << said << "\n";
+        }
+        if (reading.no_topic)
+            err << "tipsmith: warning: no topic heading (a line beginning \"#$$\") found in "
+                << b.file("HELP.TXT") << "\n";
         if (!read_palette(rt, true))
             err << "tipsmith: warning: HELP.DAT compiled, but " << b.file("palette.hlp")
                 << " could not be written\n";

@@ -25,13 +25,14 @@ const std::array kVerbs{
     Verb{"help", "", "show this text", run_help},
     Verb{"--version", "", "show the version", run_version},
     Verb{"compile", "[PATH=dir/] [CHARSET=cs] [--force]",
-         "compile HELP.TXT into HELP.DAT (menu option 3)", run_compile,
+         "compile HELP.TXT into HELP.DAT (menu: Make Help File)", run_compile,
          VerbWords::kOptionsAndForce},
     Verb{"rewrite", "[PATH=dir/] [CHARSET=cs] [--force]",
-         "write HELP.TXT back from HELP.DAT (menu option 5)", run_rewrite,
+         "write HELP.TXT back from HELP.DAT (menu: Rewrite text)", run_rewrite,
          VerbWords::kOptionsAndForce},
     Verb{"print", "[PATH=dir/] [--output=FILE] [--title=T] ...",
-         "print the manual of HELP.DAT (menu option 6)", run_print, VerbWords::kOptionsAndSwitches},
+         "print the manual of HELP.DAT (menu: Print User Doc)", run_print,
+         VerbWords::kOptionsAndSwitches},
     Verb{"html", kHtmlUsage,
          "write the help of HELP.DAT as web pages (index.html, one page a topic)", run_html,
          VerbWords::kOptionsAndSwitches},
@@ -57,7 +58,10 @@ void print_usage(std::ostream& out) {
            "files of the current directory, or of PATH= (a folder, or a plain prefix\n"
            "of the file names).\n"
            "CHARSET= is that of HELP.TXT: AUTO (the default) reads a file in valid\n"
-           "UTF-8 as UTF-8 and any other as code page 437.\n"
+           "UTF-8 as UTF-8 and any other as code page 437, and writes one of plain\n"
+           "ASCII back in UTF-8 when the locale (LC_ALL, LC_CTYPE, LANG) is UTF-8.\n"
+           "A verb may stand anywhere among the words (tipsmith PATH=dir/ compile);\n"
+           "a word that is neither a verb nor an option is refused.\n"
            "\n"
            "Exit status: 0 on success, 1 on a failure, 2 for a command line that\n"
            "cannot be used.\n"

@@ -8,6 +8,7 @@
 #include "screen_kit/frames.h"
 #include "screen_kit/window_effects.h"
 #include "viewer/capture_table.h"
+#include "viewer/own_help.h"
 #include "viewer/topic_menu.h"
 
 namespace tipsmith {
@@ -59,6 +60,7 @@ int capture_list(Runtime& rt, const std::vector<std::string>& CAPFILES,
     if (!strip.empty()) con.RESTSCREEN(23, 0, 24, kCols - 1, strip);
 
     const HlpList list{true, &CAPFILES, &recnos};
+    const OwnHelpKey own_help(rt, "capturelist");
     con.SETCOLOR(kEntries.pick(rt));
     const int chosen = pick_list(
         con, {T + 3, L + 1, B - 4, R - 1}, CAPFILES,

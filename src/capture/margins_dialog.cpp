@@ -5,6 +5,7 @@
 #include "screen_kit/colour_pair.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/window_effects.h"
+#include "viewer/own_help.h"
 
 namespace tipsmith {
 
@@ -17,6 +18,7 @@ constexpr ColourPair kFields{"W+/W,W+/B,,,W+/W", "W/N,N/W,,,W/N"};
 
 bool ask_margins(Runtime& rt, int& TMARG, int& BMARG) {
     Console& con = rt.con;
+    const OwnHelpKey own_help(rt, "margins");
     const std::string old = con.SETCOLOR(kBox.pick(rt));
     con.box(10, 23, 14, 55, frames::kDoubleBox);
     con.say(14, 30, " <PgDn> when done ");

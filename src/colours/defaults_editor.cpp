@@ -11,7 +11,7 @@
 #include "screen_kit/colour_pair.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/window_effects.h"
-#include "viewer/help_entry.h"
+#include "viewer/own_help.h"
 
 namespace tipsmith {
 
@@ -161,8 +161,10 @@ void DefaultsEditor::draw_entry_screen() {
     for (int slot = 0; slot < 7; ++slot) KP_HLP_AT[slot] = rt_.display.HELP_ATTR[slot];
 }
 
+// The utility's own help on this editor (the user's help is what it colours,
+// not what explains it).
 void DefaultsEditor::help() {
-    HELP(rt_, "SETDEFS");
+    show_own_help(rt_, "opt2");
 }
 
 DefaultsEditor::DefaultsEditor(Runtime& rt) : rt_(rt), keys_(key_table()) {}

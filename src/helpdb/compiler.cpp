@@ -14,6 +14,7 @@
 #include "help_database/help_sync.h"
 #include "help_database/index_record.h"
 #include "help_database/retag.h"
+#include "helpdb/help_text_checks.h"
 #include "helpdb/help_text_reader.h"
 #include "helpdb/hue_code.h"
 #include "helpdb/scratch_tables.h"
@@ -75,7 +76,8 @@ bool holds_codes(std::string_view line) {
     return cells <= kLineCells;
 }
 
-void read_help_text(HelpText& t, std::vector<ReadNotice>& past_72) {
+// `checks`, when given, hears of every line.
+void read_help_text(HelpText& t, std::vector<ReadNotice>& past_72, HelpTextChecks* checks) {
     t.kept.reserve(4096);
     std::string_view line;
     long topic_start = 0;
@@ -85,6 +87,7 @@ void read_help_text(HelpText& t, std::vector<ReadNotice>& past_72) {
         if (t.lines <= kIndexNumberLimit) t.kept.push_back(line);
         if (line.size() > static_cast<std::size_t>(kLineCells) && !holds_codes(line))
             past_72.push_back({t.lines, ReadNotice::kTextInCodes});
+        if (checks != nullptr) checks->line(t.lines, line.substr(0, kLineCells));
         if (is_topic_line(line)) {
             ++t.topics;
             if (t.topics == kTopicLimit + 1) t.topic_over_limit_line = t.lines;
@@ -219,10 +222,13 @@ std::string MAKEHELP(Runtime& rt, const Progress& progress, TextReading* reading
     const std::string& hpath = rt.settings.HPATH;
     HelpText text(resolve_path(hpath + "help.txt"), rt.settings.CHARSET);
     std::vector<ReadNotice> past_72;
-    read_help_text(text, past_72);
+    HelpTextChecks checks;
+    read_help_text(text, past_72, reading != nullptr ? &checks : nullptr);
     if (reading != nullptr) {
         *reading = text.reader.reading();
         reading->notices.insert(reading->notices.end(), past_72.begin(), past_72.end());
+        const std::vector<ReadNotice> mistakes = checks.notices();
+        reading->notices.insert(reading->notices.end(), mistakes.begin(), mistakes.end());
         std::stable_sort(reading->notices.begin(), reading->notices.end(),
                          [](const ReadNotice& a, const ReadNotice& b) { return a.line < b.line; });
         reading->no_topic = text.topics == 0;

@@ -13,6 +13,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "helpdb/help_text_charset.h"
@@ -25,16 +26,36 @@ constexpr int kPrintcodesColumn = 72;       // 0-based start of PRINTCODES
 constexpr int kHueColumn = 78;              // 0-based start of HUE
 constexpr std::size_t kHelpTextLine = 150;  // columns of a HELP.TXT line
 
-// A line of a UTF-8 text that lost characters: each became "?".
+// A line of HELP.TXT that compiles otherwise than its author meant.
 struct ReadNotice {
     enum Kind {
-        kNoCp437Form,  // characters that code page 437 does not have
-        kNotUtf8,      // bytes that are not UTF-8
-        kLineCut,      // longer than 150 columns: the rest is dropped
-        kTextInCodes,  // text past column 72 that is no print code and colour code
+        kNoCp437Form,     // characters that code page 437 does not have, read as "?"
+        kNotUtf8,         // bytes that are not UTF-8, read as "?"
+        kLineCut,         // longer than 150 columns: the rest is dropped
+        kTextInCodes,     // text past column 72 that is no print code and colour code
+        kNoContextKey,    // a heading with nothing in columns 39 to 72 (detail: the name)
+        kTabInHeading,    // a heading holding a tab
+        kNameTooLong,     // a name running past column 38 (detail: the name, other: the spill)
+        kNotAHeading,     // "$$" in columns 2 and 3 without "#" in column 1
+        kSameKey,         // a context key of an earlier heading (detail; other_line)
+        kKeyInKey,        // a context key inside another topic's key (detail in other, at
+                          // other_line)
+        kUnknownSeeAlso,  // a See-also item naming no topic (detail: the item)
     };
+    ReadNotice() = default;
+    ReadNotice(long line, Kind kind, std::string detail = {}, std::string other = {},
+               long other_line = 0)
+        : line(line),
+          kind(kind),
+          detail(std::move(detail)),
+          other(std::move(other)),
+          other_line(other_line) {}
+
     long line = 0;  // in HELP.TXT, from 1
     Kind kind = kNoCp437Form;
+    std::string detail;
+    std::string other;
+    long other_line = 0;
 };
 
 // How HELP.TXT was read.

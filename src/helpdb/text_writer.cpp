@@ -296,7 +296,9 @@ std::string status_summary(const RewriteResult& result, int width) {
 }
 
 std::string describe(const ReadNotice& notice) {
-    std::string where = "HELP.TXT line " + std::to_string(notice.line) + ": ";
+    const std::string where = "HELP.TXT line " + std::to_string(notice.line) + ": ";
+    const auto q = [](const std::string& s) { return "\"" + s + "\""; };
+    const std::string at_other = "line " + std::to_string(notice.other_line);
     switch (notice.kind) {
         case ReadNotice::kNoCp437Form:
             return where + "characters not in code page 437, read as \"?\"";
@@ -306,7 +308,37 @@ std::string describe(const ReadNotice& notice) {
             return where + "longer than 150 columns, cut there";
         case ReadNotice::kTextInCodes:
             return where +
-                   "text past column 72 runs into the print and colour codes and is not shown";
+                   "text past column 72 is not shown: columns 73 to 78 are read as print codes "
+                   "and 79 to 150 as colour codes (a rewrite keeps them so)";
+        case ReadNotice::kNoContextKey:
+            return where + "heading " + q(notice.detail) +
+                   " has no context key (columns 39 to 72 are blank): no field of the "
+                   "application opens it with F1";
+        case ReadNotice::kTabInHeading:
+            return where +
+                   "heading holds a tab, which counts as one column: the title shows it as a "
+                   "circle and the name and keys are not in their columns (4 to 38, 39 to 72); "
+                   "use blanks";
+        case ReadNotice::kNameTooLong:
+            return where + "topic name " + q(notice.detail) +
+                   " runs past its 35 columns (4 to 38): the title is cut there and " +
+                   q(notice.other) + " is read as context keys";
+        case ReadNotice::kNotAHeading:
+            return where +
+                   "\"$$\" in columns 2 and 3 starts a topic, but without \"#\" in column 1 "
+                   "the line is no heading: write \"#$$\"";
+        case ReadNotice::kSameKey:
+            return where + "context key " + q(notice.detail) + " is also on the heading at " +
+                   at_other + ": F1 on " + q(notice.detail) + " opens that topic, not this one";
+        case ReadNotice::kKeyInKey:
+            return where + "context key " + q(notice.detail) + " is part of the key " +
+                   q(notice.other) + " at " + at_other +
+                   (notice.other_line < notice.line
+                        ? ", which comes first: F1 on " + q(notice.detail) + " opens that topic"
+                        : ": F1 on " + q(notice.detail) +
+                              " finds this topic only while it comes first");
+        case ReadNotice::kUnknownSeeAlso:
+            return where + "See also: " + q(notice.detail) + " names no topic, so it is no link";
     }
     return where;
 }

@@ -13,6 +13,7 @@
 #include "screen_kit/frames.h"
 #include "screen_kit/saved_rect.h"
 #include "screen_kit/window_effects.h"
+#include "viewer/own_help.h"
 
 namespace tipsmith {
 
@@ -26,22 +27,6 @@ constexpr int kHintCol = 10;
 constexpr int kHintWidth = 60;
 constexpr int kNameShown = 8;   // columns of the file name field on screen
 constexpr int kNameWidth = 60;  // characters of a name it takes
-
-// The help key does nothing for the length of a scope and has its binding
-// of entry again when the scope ends.
-class HelpKeyOff {
-  public:
-    explicit HelpKeyOff(Console& con) : con_(con), kept_(con.bound(key::kF1)) {
-        con_.SET_KEY(key::kF1, {});
-    }
-    ~HelpKeyOff() { con_.SET_KEY(key::kF1, kept_); }
-    HelpKeyOff(const HelpKeyOff&) = delete;
-    HelpKeyOff& operator=(const HelpKeyOff&) = delete;
-
-  private:
-    Console& con_;
-    Console::KeyProc kept_;
-};
 
 std::string trimmed(const std::string& s) {
     const auto first = s.find_first_not_of(' ');
@@ -151,7 +136,8 @@ std::string PRINTHELP(Runtime& rt) {
     ProcScope proc(rt, "PRINTHELP");
     Console& con = rt.con;
     SavedRect screen(con);
-    HelpKeyOff no_help(con);
+    // F1 in the cover read and the file name's explains them.
+    OwnHelpKey own_help(rt, "cover");
     const bool KP_CURS = CURSON(con);
     const std::string colours = con.SETCOLOR("");
     con.set_cursor_setting(true);

@@ -78,6 +78,9 @@ class ErrorRouter {
 
     virtual ~ErrorRouter() = default;
     virtual bool handle(const SystemError& error) = 0;
+    // Appends `text` to the run's error log, ending nothing: true when it
+    // was written. A router without a log writes nothing.
+    virtual bool note(const std::string& /*text*/) { return false; }
 
     // The variables of the screens running, outermost first.
     std::vector<MemVar> screen_variables() const {

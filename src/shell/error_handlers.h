@@ -22,6 +22,8 @@ class ErrorHandlers : public ErrorRouter {
 
     // Routes `error` to the handler of its class.
     bool handle(const SystemError& error) override;
+    // Appends `text` to error.log.
+    bool note(const std::string& text) override { return append_log(text); }
 
     [[noreturn]] void EXPR_ERROR(const std::string& NAME, int LINE, const std::string& INFO,
                                  const std::string& MODEL, const std::string& _1,

@@ -1,5 +1,7 @@
 #include "shell/main_menu.h"
 
+#include <ctime>
+
 #include "cells/screen_primitives.h"
 #include "colours/colour_editor.h"
 #include "colours/defaults_editor.h"
@@ -17,7 +19,10 @@
 #include "screen_kit/frames.h"
 #include "screen_kit/saved_rect.h"
 #include "screen_kit/window_effects.h"
+#include "shell/mke_errmsg.h"
+#include "shell/warning_list.h"
 #include "viewer/help_entry.h"
+#include "viewer/own_help.h"
 #include "viewer/topic_index.h"
 
 namespace tipsmith {
@@ -61,6 +66,17 @@ Progress rewrite_counter(Console& con) {
             if (!repeated) con.present();
         }
     };
+}
+
+// The compile's warnings as sentences, in line order.
+std::vector<std::string> compile_warnings(const TextReading& reading) {
+    std::vector<std::string> out;
+    if (reading.no_topic)
+        out.push_back(
+            "HELP.TXT has no topic heading (a line beginning \"#$$\"): no line of it "
+            "can be shown");
+    for (const ReadNotice& n : reading.notices) out.push_back(describe(n));
+    return out;
 }
 
 // Keeps a value for the duration of a scope and puts it back on every way out.
@@ -176,20 +192,28 @@ MainMenu::After MainMenu::option_make_help() {
     rt_.index.TOPIC.clear();
     LDHELPMU(rt_, false);
     const TextReading& reading = made.reading;
-    // Lines that lost characters to "?" are named; a text read as UTF-8 says so.
-    if (const std::string lost = status_summary(reading); !lost.empty()) {
-        blank_status();
-        rt_.con.SETCOLOR(kErrorColour.pick(rt_));
-        rt_.con.say(kStatusRow, 1, lost);
-    } else if (reading.utf8) {
-        rt_.con.SETCOLOR(kStatusColour.pick(rt_));
+    rt_.con.SETCOLOR(kStatusColour.pick(rt_));
+    if (reading.utf8)
         rt_.con.say(kStatusRow, 1, "HELP.DAT created from UTF-8.  Press <Spacebar> to continue.");
-    } else {
-        rt_.con.SETCOLOR(kStatusColour.pick(rt_));
+    else
         rt_.con.say(kStatusRow, 6, "HELP.DAT created.  Press <Spacebar> to continue.");
-    }
+    // What compiled otherwise than it reads is listed over the menu, each
+    // line with its reason, and kept in error.log.
     WarningLine kept(rt_, tables::kept_note(made.kept), kStatusColour);
-    rt_.con.INKEY(0);
+    const std::vector<std::string> warnings = compile_warnings(reading);
+    if (warnings.empty()) {
+        rt_.con.INKEY(0);
+        return kClear;
+    }
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    const bool logged = rt_.errors != nullptr &&
+                        rt_.errors->note(notes_report("Compile warnings", local, warnings));
+    const std::string count =
+        std::to_string(warnings.size()) + (warnings.size() == 1 ? " warning" : " warnings");
+    show_warning_list(rt_, " HELP.DAT created, " + count + (logged ? " (also in error.log) " : " "),
+                      warnings);
     return kClear;
 }
 
@@ -288,7 +312,7 @@ MainMenu::MainMenu(Runtime& rt, bool hlp_read, std::string OPENSCREEN)
     : rt_(rt), HLP_READ(hlp_read), OPENSCREEN(std::move(OPENSCREEN)), keys_(key_table()) {}
 
 // Up and Down move round the seven options; Enter chooses the current one,
-// "Q" Quit.
+// "Q" Quit, F1 explains the current one.
 ScreenKeys<MainMenu::Mode> MainMenu::key_table() {
     const Mode m = Mode::kMenu;
     auto quit = [this] { CHOICE = 7; };
@@ -296,6 +320,8 @@ ScreenKeys<MainMenu::Mode> MainMenu::key_table() {
         {m, key::kDown, [this] { FST_CHOICE = FST_CHOICE == 13 ? 1 : FST_CHOICE + 2; }},
         {m, key::kUp, [this] { FST_CHOICE = FST_CHOICE == 1 ? 13 : FST_CHOICE - 2; }},
         {m, key::kEnter, [this] { CHOICE = FST_CHOICE / 2 + 1; }},
+        // The own help on the highlighted entry's topic (keys opt1 to opt7).
+        {m, key::kF1, [this] { show_own_help(rt_, "opt" + std::to_string(FST_CHOICE / 2 + 1)); }},
         {m, 'Q', quit},
         {m, 'q', quit},
     });

@@ -58,14 +58,25 @@ std::string with_commas(unsigned long long n) {
     return out;
 }
 
+std::string report_title(std::string_view M_TITLE, const std::tm& t) {
+    const std::string date =
+        two_digits(t.tm_mon + 1) + "/" + two_digits(t.tm_mday) + "/" + two_digits(t.tm_year % 100);
+    return std::string(kRunTimeName) + " " + std::string(M_TITLE) + "  " + date + "  " +
+           report_time(t) + kEnd;
+}
+
+std::string notes_report(std::string_view M_TITLE, const std::tm& t,
+                         const std::vector<std::string>& lines) {
+    std::string out = report_title(M_TITLE, t);
+    out += std::string(73, kUpperHalf) + kEnd;
+    for (const std::string& line : lines) out += line + kEnd;
+    out += std::string(73, kUpperHalf) + kEnd;
+    return out;
+}
+
 std::string MKE_ERRMSG(std::string_view M_TITLE, const ErrorDetails& error,
                        const SystemFacts& facts, const WorkAreas& areas) {
-    const std::tm& t = facts.now;
-    std::string date =
-        two_digits(t.tm_mon + 1) + "/" + two_digits(t.tm_mday) + "/" + two_digits(t.tm_year % 100);
-    std::string out;
-    out += std::string(kRunTimeName) + " " + std::string(M_TITLE) + "  " + date + "  " +
-           report_time(t) + kEnd;
+    std::string out = report_title(M_TITLE, facts.now);
     out += std::string(73, kUpperHalf) + kEnd;
     out += "Procedure : " + error.NAME + "   Line : " + std::to_string(error.LINE) + kEnd;
     out += "Info : " + error.INFO;

@@ -41,6 +41,15 @@ std::string with_commas(unsigned long long n);
 // The first word of a report's title line.
 constexpr std::string_view kRunTimeName = "Tipsmith";
 
+// The first line of a report: the run-time name, `M_TITLE`, the date
+// (MM/DD/YY) and report_time, ended by CR LF.
+std::string report_title(std::string_view M_TITLE, const std::tm& t);
+
+// A log entry of lines to check that ended nothing (the compile's
+// warnings): report_title, a rule, each line, a rule; CR LF after each.
+std::string notes_report(std::string_view M_TITLE, const std::tm& t,
+                         const std::vector<std::string>& lines);
+
 // The report, every line ended by CR LF: title line, rule, procedure and line,
 // info, disk space, memory, error code, the tables in use (the current area
 // marked "* "), rule.

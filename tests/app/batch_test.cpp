@@ -24,7 +24,9 @@ using testing::plain;
 
 std::string topics_text(int n) {
     std::string s;
-    for (int i = 1; i <= n; ++i) s += "#$$Topic " + std::to_string(i) + "\r\nline\r\n";
+    for (int i = 1; i <= n; ++i)
+        s +=
+            padded("#$$Topic " + std::to_string(i), 38) + "k" + std::to_string(i) + ".\r\nline\r\n";
     return s;
 }
 
@@ -45,16 +47,16 @@ struct Batch {
 TEST(BatchCompile, CompilesGuardsAndSaysNothingWhenAllIsWell) {
     HelpDir d;
     Batch b(d);
-    d.write("help.txt", "#$$One\r\nbody\r\n");
+    d.write("help.txt", padded("#$$One", 38) + "one\r\nbody\r\n");
     EXPECT_EQ(b.compile(), 0);
     EXPECT_EQ(b.err.str(), "");
     std::string dat = d.read("HELP.DAT");
     ASSERT_GT(dat.size(), 98u);
     EXPECT_EQ(dat[96], '\0') << "guarded";
-    EXPECT_EQ(
-        d.records("HELP.DAT"),
-        (std::vector<std::string>{plain("   1   1   5"), plain(padded("One", 35) + "   3  1   1"),
-                                  coloured("#$$One"), coloured("body")}));
+    EXPECT_EQ(d.records("HELP.DAT"),
+              (std::vector<std::string>{plain("   1   1   5"),
+                                        plain(padded("One", 35) + "   3  1   1one"),
+                                        coloured(padded("#$$One", 38) + "one"), coloured("body")}));
     EXPECT_EQ(d.files(),
               (std::vector<std::string>{"HELP.DAT", "help.txt", "helpsync.hlp", "palette.hlp"}));
 }
@@ -238,7 +240,7 @@ class Program : public ::testing::Test {
 
 TEST_F(Program, CompileAndRewriteRunWithoutATerminal) {
     std::filesystem::create_directory(d.path("help"));
-    d.write("help/HELP.TXT", "#$$One\r\nbody\r\n");
+    d.write("help/HELP.TXT", padded("#$$One", 38) + "one\r\nbody\r\n");
     std::string err;
     EXPECT_EQ(run("compile path=help/", &err), 0);
     EXPECT_EQ(err, "");
@@ -362,8 +364,12 @@ TEST(BatchCompile, SaysWhenHelpTxtIsReadAsUTF8AndNamesLinesWithQuestionMarks) {
     Batch b(d);
     d.write("HELP.TXT", "#$$Größe\r\n  5 €\r\n");
     EXPECT_EQ(b.compile(), 0);
+    // The heading's name comes out as written, in UTF-8.
     EXPECT_EQ(b.err.str(), "tipsmith: " + d.path("HELP.TXT") +
                                " read as UTF-8\n"
+                               "tipsmith: warning: HELP.TXT line 1: heading \"Größe\" has no "
+                               "context key (columns 39 to 72 are blank): no field of the "
+                               "application opens it with F1\n"
                                "tipsmith: warning: HELP.TXT line 2: characters not in code page "
                                "437, read as \"?\"\n");
     EXPECT_EQ(d.records("HELP.DAT").back(), coloured("  5 ?"));
@@ -377,7 +383,10 @@ TEST(BatchCompile, SaysWhenHelpTxtIsReadAsUTF8AndNamesLinesWithQuestionMarks) {
     // CHARSET= decides over what the file looks like.
     b.err.str("");
     EXPECT_EQ(batch_compile({b.path_option, "CHARSET=CP437"}, b.err, false), 0);
-    EXPECT_EQ(b.err.str(), "tipsmith: Kept the previous HELP.DAT as HELP.DAT.~1~\n");
+    EXPECT_EQ(b.err.str(),
+              "tipsmith: Kept the previous HELP.DAT as HELP.DAT.~1~\n"
+              "tipsmith: warning: HELP.TXT line 1: heading \"Gr├╢├ƒe\" has no context key "
+              "(columns 39 to 72 are blank): no field of the application opens it with F1\n");
     EXPECT_EQ(d.records("HELP.DAT").end()[-2].substr(1, 16),
               coloured("#$$Gr\xC3\xB6\xC3\x9F").substr(1, 16));
 }
@@ -395,11 +404,15 @@ TEST(BatchCompile, NamesLinesThatLoseTextAndSaysWhenThereIsNoTopic) {
                             "\r\n" + std::string(160, 'x') + "\r\n");
     EXPECT_EQ(b.compile(), 0);
     EXPECT_EQ(b.err.str(),
-              "tipsmith: warning: HELP.TXT line 3: text past column 72 runs into the print and "
-              "colour codes and is not shown\n"
+              "tipsmith: warning: HELP.TXT line 2: heading \"Topic\" has no context key (columns "
+              "39 to 72 are blank): no field of the application opens it with F1\n"
+              "tipsmith: warning: HELP.TXT line 3: text past column 72 is not shown: columns 73 "
+              "to 78 are read as print codes and 79 to 150 as colour codes (a rewrite keeps them "
+              "so)\n"
               "tipsmith: warning: HELP.TXT line 5: longer than 150 columns, cut there\n"
-              "tipsmith: warning: HELP.TXT line 5: text past column 72 runs into the print and "
-              "colour codes and is not shown\n");
+              "tipsmith: warning: HELP.TXT line 5: text past column 72 is not shown: columns 73 "
+              "to 78 are read as print codes and 79 to 150 as colour codes (a rewrite keeps them "
+              "so)\n");
     EXPECT_EQ(b.rewrite(), 0);
     EXPECT_NE(b.err.str().find("tipsmith: 1 line before the first topic heading left out of "),
               std::string::npos)

@@ -69,7 +69,9 @@ class Holder {
     int fd_;
 };
 
-const std::string kText = "#$$One\r\nbody\r\n#$$Two\r\nmore\r\n";
+// Headings with their context keys: the compile has nothing to warn about.
+const std::string kText =
+    padded("#$$One", 38) + "one\r\nbody\r\n" + padded("#$$Two", 38) + "two\r\nmore\r\n";
 
 TEST(CrashSafety, RepeatedRunsCloseEveryDescriptorTheyOpen) {
     HelpDir d;
@@ -119,7 +121,7 @@ TEST(CrashSafety, RewriteTurnsTheOldTextIntoTheBackup) {
     ASSERT_EQ(v.rewrite(), 0) << v.err.str();
     EXPECT_EQ(d.read("help.bak"), kText);
     const std::string rewritten = d.read("HELP.TXT");
-    EXPECT_EQ(rewritten.substr(0, 152), padded("#$$One", 150) + "\r\n");
+    EXPECT_EQ(rewritten.substr(0, 152), padded(padded("#$$One", 38) + "one", 150) + "\r\n");
     ASSERT_EQ(v.rewrite(), 0);
     EXPECT_EQ(d.read("help.bak"), rewritten);
     EXPECT_EQ(d.files(), (std::vector<std::string>{"HELP.DAT", "HELP.TXT", "HELP.TXT.~1~",

@@ -239,12 +239,17 @@ TEST_F(MenuOption, AUTF8TextSaysSoOnCompileAndRewriteAndNamesLinesWithQuestionMa
               "HELP.TXT rewritten in UTF-8.  Press <Spacebar> to continue.");
     EXPECT_EQ(d.read("HELP.TXT"), "#$$Größe" + std::string(142, ' ') + "\r\n");
 
-    d.write("HELP.TXT", "#$$Price\r\n  5 €\r\n  ok\r\n  “quoted”\r\n");
+    // The lines read with "?" are listed over the menu with the reason.
+    d.write("HELP.TXT", padded("#$$Price", 38) + "pr\r\n  5 €\r\n  ok\r\n  “quoted”\r\n");
     backend.keys({'y', ' '});
     menu.option_make_help();
-    EXPECT_EQ(backend.last_presented.text(23, 1, 59),
-              padded("Characters read as \"?\", lines 2 4", 59));
-    EXPECT_EQ(backend.last_presented.at(23, 1).attr, 0x3C);  // R+/BG
+    const Screen& list = backend.last_presented;
+    EXPECT_EQ(list.text(23, 1, 59), "HELP.DAT created from UTF-8.  Press <Spacebar> to continue.");
+    EXPECT_EQ(list.text(1, 3, 30), " HELP.DAT created, 2 warnings ");
+    EXPECT_EQ(list.text(2, 2, 63),
+              " HELP.TXT line 2: characters not in code page 437, read as \"?\" ");
+    EXPECT_EQ(list.text(3, 2, 63),
+              " HELP.TXT line 4: characters not in code page 437, read as \"?\" ");
 }
 
 }  // namespace

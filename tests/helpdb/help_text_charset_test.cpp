@@ -142,9 +142,12 @@ std::vector<TextCase> text_cases() {
     };
 }
 
-std::vector<long> notice_lines(const TextReading& r) {
+// The lines that lost characters to "?" (the headings' own warnings aside).
+std::vector<long> question_mark_lines(const TextReading& r) {
     std::vector<long> lines;
-    for (const ReadNotice& n : r.notices) lines.push_back(n.line);
+    for (const ReadNotice& n : r.notices)
+        if (n.kind == ReadNotice::kNoCp437Form || n.kind == ReadNotice::kNotUtf8)
+            lines.push_back(n.line);
     return lines;
 }
 
@@ -165,7 +168,7 @@ TEST(HelpTextCharset, UTF8AndCodePage437CompileAlikeAndUTF8ComesBack) {
         d.areas.close_all();
         EXPECT_EQ(d.read("HELP.DAT"), ref.read("HELP.DAT"));
         EXPECT_EQ(reading.utf8, c.read_as_utf8);
-        EXPECT_EQ(notice_lines(reading), c.lines_with_question_marks);
+        EXPECT_EQ(question_mark_lines(reading), c.lines_with_question_marks);
 
         if (c.read_as_utf8) {
             HelpDir forced;

@@ -6,10 +6,13 @@
 #include <algorithm>
 
 #include "platform/console/keys.h"
+#include "shell/error_handlers.h"
 #include "shell/hlputil.h"
 #include "shell_fixture.h"
+#include "support/files.h"
 #include "support/probe_keys.h"
 #include "support/screen_picture.h"
+#include "support/screen_strings.h"
 
 namespace tipsmith {
 namespace {
@@ -75,9 +78,9 @@ TEST_F(Menu, FirstScreenShowsOptionOneWithItsExplanation) {
 }
 
 // Up, Down, Enter and "Q" act; any other key leaves the menu as it was and
-// sounds nothing.
+// sounds nothing. (F1 opens the own help: F1OpensTheOwnHelpOnTheHighlightedEntry.)
 TEST_F(Menu, OnlyTheKeysOfItsTableAct) {
-    const std::vector<int> acting = {kDown, kUp, kEnter, 'Q', 'q'};
+    const std::vector<int> acting = {kDown, kUp, kEnter, 'Q', 'q', key::kF1};
     const MainMenu menu(rt, false);
     for (int k : testing::probe_keys())
         EXPECT_EQ(menu.keys().find(MainMenu::Mode::kMenu, k) != nullptr,
@@ -273,6 +276,61 @@ TEST_F(Menu, OwnHelpOpensOnItsContextKeyAndKeepsThePath) {
     EXPECT_EQ(rt.HLP_VAR, "");
     EXPECT_TRUE(rt.index.TOPIC.empty());
     EXPECT_EQ(highlighted().back(), 1);
+}
+
+// F1 on an entry opens the own help on that entry's topic (key "opt" and
+// its number), and the menu comes back as it was.
+TEST_F(Menu, F1OpensTheOwnHelpOnTheHighlightedEntry) {
+    std::string third = "#$$Making the help file", first = "#$$The program";
+    third.resize(38, ' ');
+    first.resize(38, ' ');
+    write_file("HELP.TXT", first + "h1v opt1\r\none\r\n" + third + "opt3\r\nIt compiles.\r\n");
+    MAKEHELP(rt);
+    areas.close_all();
+    std::filesystem::rename(dir / "HELP.DAT", dir / "TIPSMITH.DAT");
+    std::filesystem::remove(dir / "HELP.TXT");
+    run({kDown, kDown, key::kF1, kEsc, 'q'}, {"EXPLODE=OFF"});
+    EXPECT_EQ(at_key(3).text(4, 4, 22), "Making the help file  ");
+    EXPECT_EQ(at_key(3).text(6, 4, 12), "It compiles.");
+    EXPECT_EQ(at_key(4).text(4, 4, 22), at_key(2).text(4, 4, 22));  // the menu is back
+    EXPECT_EQ(highlighted().back(), 3);
+    EXPECT_EQ(rt.HLP_VAR, "");
+    EXPECT_TRUE(rt.index.TOPIC.empty());
+}
+
+// Option 3 lists what compiled otherwise than it reads, each line with its
+// reason, in a window that scrolls, keeps it in error.log, and leaves the
+// menu as it was.
+TEST_F(Menu, MakeHelpListsItsWarningsWithTheirReasonsAndLogsThem) {
+    std::string text;
+    for (int i = 1; i <= 15; ++i) text += "#$$Topic " + std::to_string(i) + "\r\nbody\r\n";
+    write_file("HELP.TXT", text);
+    ErrorHandlers handlers(rt);
+    rt.errors = &handlers;
+    run({kDown, kDown, kEnter, 'y', key::kCtrlPgDn, ' ', 'q'});
+    // Frame 4 is "Creating HELP.DAT", presented while the compile runs.
+    const Screen& list = at_key(5);
+    EXPECT_EQ(list.text(1, 3, 51), " HELP.DAT created, 15 warnings (also in error.log) ");
+    EXPECT_EQ(list.text(2, 2, 76),
+              testing::padded(" HELP.TXT line 1: heading \"Topic 1\" has no context key (columns "
+                              "39 to 72",
+                              76));
+    EXPECT_EQ(list.text(3, 2, 76),
+              testing::padded("   are blank): no field of the application opens it with F1", 76));
+    EXPECT_EQ(list.text(20, 2, 20), " HELP.TXT line 19: h");
+    EXPECT_EQ(list.text(23, 6, 48), "HELP.DAT created.  Press <Spacebar> to continue.");
+    const Screen& last = at_key(6);  // scrolled to the end
+    EXPECT_EQ(last.text(19, 2, 41), " HELP.TXT line 29: heading \"Topic 15\" has");
+    EXPECT_EQ(last.text(20, 2, 15), "   are blank): ");
+    for (int row = 1; row <= 22; ++row)  // the title screen is back under the window
+        EXPECT_EQ(at_key(7).text(row, 0, 60), at_key(0).text(row, 0, 60)) << row;
+
+    const std::string log = testing::read_file(dir / "error.log");
+    EXPECT_EQ(log.rfind("Tipsmith Compile warnings  ", 0), 0u) << log;
+    EXPECT_NE(log.find("\r\nHELP.TXT line 29: heading \"Topic 15\" has no context key (columns "
+                       "39 to 72 are blank): no field of the application opens it with F1\r\n"),
+              std::string::npos)
+        << log;
 }
 
 struct MonoMenu : ShellFixture {
