@@ -391,6 +391,25 @@ TEST(BatchCompile, SaysWhenHelpTxtIsReadAsUTF8AndNamesLinesWithQuestionMarks) {
               coloured("#$$Gr\xC3\xB6\xC3\x9F").substr(1, 16));
 }
 
+// Heading mistakes compile all the same: exit 0, HELP.DAT made, and each
+// mistake said on stderr with its line and reason.
+TEST(BatchCompile, WarnsAboutHeadingMistakesAndStillCompiles) {
+    HelpDir d;
+    Batch b(d);
+    d.write("HELP.TXT", padded("#$$Loan days", 38) + "LN_DAYS\r\nSee also: Loans, Fines\r\n" +
+                            padded("#$$Loans", 38) + "LN\r\n#$$Returns\tRT\r\n");
+    EXPECT_EQ(b.compile(), 0);
+    EXPECT_TRUE(d.exists("HELP.DAT"));
+    EXPECT_EQ(b.err.str(),
+              "tipsmith: warning: HELP.TXT line 2: See also: \"Fines\" names no topic, so it is "
+              "no link\n"
+              "tipsmith: warning: HELP.TXT line 3: context key \"LN\" is part of the key "
+              "\"LN_DAYS\" at line 1, which comes first: F1 on \"LN\" opens that topic\n"
+              "tipsmith: warning: HELP.TXT line 4: heading holds a tab, which counts as one "
+              "column: the title shows it as a circle and the name and keys are not in their "
+              "columns (4 to 38, 39 to 72); use blanks\n");
+}
+
 // The compile names the lines that lose something and keeps its results; the
 // rewrite counts the lines before the first heading it leaves out.
 TEST(BatchCompile, NamesLinesThatLoseTextAndSaysWhenThereIsNoTopic) {

@@ -110,9 +110,12 @@ TEST_F(ManualE2E, EscAtTheQuestionToProceedWritesNothing) {
     const std::vector<std::string> before = files();
     TmuxSession s({TIPSMITH_PATH, "FRAG=OFF"}, options);
     open_questions(s);
-    s.send_keys({"F1"});  // does nothing while the printer runs
+    // F1 in the questions explains them (the own help), and Esc gives them back.
+    s.send_keys({"F1"});
+    ASSERT_TRUE(s.wait_for_row(4, "  ║ Menu: Print User Doc")) << s.capture();
+    s.send_keys({"Escape"});
+    ASSERT_TRUE(s.wait_for_text("Programme Title:")) << s.capture();
     ASSERT_TRUE(play(s, {Step::typing("Changed", {"Escape"}, " Proceed (Y/-)? ", 21)}));
-    EXPECT_EQ(s.capture().find("Reading this help"), std::string::npos) << s.capture();
     s.send_keys({"Escape"});
     ASSERT_TRUE(s.wait_for_row(23, kMenuPrompt6)) << s.capture();
     EXPECT_EQ(s.capture().find("Programme Title:"), std::string::npos) << s.capture();

@@ -25,36 +25,56 @@ std::uint32_t record_count(const std::string& bytes) {
     return n;
 }
 
+// The text is plain ASCII; a colour painted into HELP.DAT since (attribute
+// 0x8E, as the colour editor writes it) comes back as its glyph in UTF-8
+// where the user works in UTF-8, as the raw byte in code page 437 under the
+// C locale.
 TEST(MenuOptions, MakeHelpFileThenRewriteText) {
     if (!TmuxSession::available()) GTEST_SKIP() << "no tmux";
-    const testing::TempDir dir("ts_menu_options");
-    const std::string text = "#$$First topic                       k1\r\nbody\r\n";
-    testing::write_file(dir / "HELP.TXT", text);
-    TmuxOptions options;
-    options.cwd = dir.path();
-    TmuxSession s({TIPSMITH_PATH, "FRAG=OFF"}, options);
-    ASSERT_TRUE(
-        play(s, {{{}, "Quit"},
-                 {{"Down", "Down", "Enter"}, "Create HELP.DAT (Y/-)?", 23},
-                 Step::typing("y", {}, "HELP.DAT created.  Press <Spacebar> to continue.", 23)}));
-    const std::string dat = testing::read_file(dir / "HELP.DAT");
-    ASSERT_GT(dat.size(), 96u);
-    EXPECT_EQ(dat[96], '\0');
-    EXPECT_EQ(record_count(dat), 4u);
+    struct Case {
+        const char* lang;
+        std::string done;  // the status line once rewritten
+        std::string hue;   // of the painted line
+    };
+    for (const Case& c :
+         {Case{"C.UTF-8", "HELP.TXT rewritten in UTF-8.  Press <Spacebar> to continue.",
+               "\xC3\x84!~g"},
+          Case{"C", "HELP.TXT rewritten.  Press <Spacebar> to continue.", "\x8E!~g"}}) {
+        SCOPED_TRACE(c.lang);
+        const testing::TempDir dir("ts_menu_options");
+        const std::string text = "#$$First topic                       k1\r\nbody\r\n";
+        testing::write_file(dir / "HELP.TXT", text);
+        TmuxOptions options;
+        options.cwd = dir.path();
+        options.env = {std::string("LANG=") + c.lang, "LC_ALL=", "LC_CTYPE="};
+        TmuxSession s({TIPSMITH_PATH, "FRAG=OFF"}, options);
+        ASSERT_TRUE(play(
+            s, {{{}, "Quit"},
+                {{"Down", "Down", "Enter"}, "Create HELP.DAT (Y/-)?", 23},
+                Step::typing("y", {}, "HELP.DAT created.  Press <Spacebar> to continue.", 23)}));
+        std::string dat = testing::read_file(dir / "HELP.DAT");
+        ASSERT_GT(dat.size(), 96u);
+        EXPECT_EQ(dat[96], '\0');
+        EXPECT_EQ(record_count(dat), 4u);
+        const std::size_t body_cell = 98 + 3 * 151 + 1;
+        ASSERT_EQ(dat.substr(body_cell, 2), "b~");
+        dat[body_cell + 1] = '\x8E';
+        testing::write_file(dir / "HELP.DAT", dat);
 
-    // Keys typed ahead are dropped after the option: wait for the menu.
-    ASSERT_TRUE(
-        play(s, {{{"Space"}, "Use ONLY if HELP.TXT has been altered", 23},
-                 {{"Down", "Down", "Enter"}, "Rewrite HELP.TXT from HELP.DAT (Y/-)?", 23},
-                 Step::typing("y", {}, "HELP.TXT rewritten.  Press <Spacebar> to continue.", 23)}));
-    EXPECT_EQ(testing::read_file(dir / "help.bak"), text);
-    EXPECT_EQ(testing::read_file(dir / "HELP.TXT"),
-              padded("#$$First topic                       k1", 150) + "\r\n" +
-                  padded("body", 150) + "\r\n");
-    ASSERT_TRUE(play(s, {{{"Space"}, "Use after EVERY use of 'Edit Colors'", 23}}));
-    s.send_text("q");
-    ASSERT_TRUE(s.wait_exit());
-    EXPECT_EQ(s.exit_status(), 0);
+        // Keys typed ahead are dropped after the option: wait for the menu.
+        ASSERT_TRUE(
+            play(s, {{{"Space"}, "Use ONLY if HELP.TXT has been altered", 23},
+                     {{"Down", "Down", "Enter"}, "Rewrite HELP.TXT from HELP.DAT (Y/-)?", 23},
+                     Step::typing("y", {}, c.done, 23)}));
+        EXPECT_EQ(testing::read_file(dir / "help.bak"), text);
+        EXPECT_EQ(testing::read_file(dir / "HELP.TXT"),
+                  padded("#$$First topic                       k1", 150) + "\r\n" +
+                      padded("body", 78) + padded(c.hue, 72 + c.hue.size() - 4) + "\r\n");
+        ASSERT_TRUE(play(s, {{{"Space"}, "Use after EVERY use of 'Edit Colors'", 23}}));
+        s.send_text("q");
+        ASSERT_TRUE(s.wait_exit());
+        EXPECT_EQ(s.exit_status(), 0);
+    }
 }
 
 // Colours painted into HELP.DAT and not written back: option 3 says what
