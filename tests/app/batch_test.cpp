@@ -321,7 +321,7 @@ TEST_F(Program, AFileSizeLimitFailsTheVerbWithItsReason) {
 TEST_F(Program, ReplacedFilesWhoseOwnersCannotBeKeptAreNamed) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
     ASSERT_EQ(::chmod(d.dir.c_str(), 0777), 0);
-    d.write("HELP.TXT", "#$$One\r\nbody\r\n");
+    d.write("HELP.TXT", padded("#$$One", 38) + "one\r\nbody\r\n");
     ASSERT_EQ(run("compile"), 0);
     for (const char* name : {"HELP.TXT", "HELP.DAT", "palette.hlp"}) {
         ASSERT_EQ(::chown(d.path(name).c_str(), 4321, 8765), 0) << name;
