@@ -290,7 +290,9 @@ TEST_F(Program, RewritesAnAsciiTextInTheCharsetOfTheLocale) {
         d.write("HELP.DAT", dat);
         std::string err;
         ASSERT_EQ(run("rewrite " + c.options, &err), 0);
-        EXPECT_EQ(err, c.said);
+        // The charset said, then the old text kept as a generation.
+        EXPECT_EQ(err.rfind(c.said + "tipsmith: Kept the previous HELP.TXT as HELP.TXT.~", 0), 0u)
+            << err;
         EXPECT_EQ(d.read("HELP.TXT"), padded("#$$One", 150) + "\r\n" + padded("body", 78) +
                                           padded(c.hue, 72 + c.hue.size() - 4) + "\r\n");
     }

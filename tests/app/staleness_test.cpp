@@ -39,7 +39,9 @@ Files snapshot(const std::string& dir) {
     return files;
 }
 
-const std::string kText = "#$$One\r\nbody line\r\n#$$Two\r\nmore\r\n";
+// Headings with their context keys: the compile has nothing to warn about.
+const std::string kText =
+    padded("#$$One", 38) + "one\r\nbody line\r\n" + padded("#$$Two", 38) + "two\r\nmore\r\n";
 // Records 1 to 3 are the index, 4 the first topic's heading, 5 its body
 // line (records()[4]): the first attribute byte of its TEXT.
 constexpr std::size_t kBodyAttr = 98 + 4 * 151 + 2;
@@ -206,7 +208,7 @@ TEST(Staleness, ATextWrittenUnderAnotherBodyColourCompilesToTheReTaggedColours) 
     d.set_default_attr(126);
     ASSERT_EQ(v.compile(), 0) << v.err.str();
     EXPECT_EQ(d.records("HELP.DAT")[4], coloured("body line", "\x1f\x1f\x1f\x1f\x1f", "", 126));
-    EXPECT_EQ(d.records("HELP.DAT")[5], coloured("#$$Two", "", "", 126));
+    EXPECT_EQ(d.records("HELP.DAT")[5], coloured(padded("#$$Two", 38) + "two", "", "", 126));
 }
 
 }  // namespace
