@@ -19,6 +19,15 @@
  * Up and Down scroll, PgUp and PgDn move between topics, Alt-F1 gives the
  * topic menu, Alt-0 captures the screen, Esc leaves help.
  *
+ * The mouse: where the terminal's entry names a mouse (terminfo kmous, as
+ * the xterm family's do), help switches mouse reporting on while it is shown
+ * (xterm modes 1000 and 1006) and off when it closes: the wheel scrolls
+ * the page three lines a notch or moves in the topic menu, a click on a
+ * menu entry opens it, a click on the scroll bar pages. Option "MOUSE" "OFF"
+ * keeps reporting off. Over an ncurses host (tipsmith_help_show_curses) it
+ * goes through curses' own mousemask(), and the host's mask is set again
+ * when help closes, so a host that uses the mouse keeps it.
+ *
  * Not thread-safe: call these functions from one thread at a time (no two
  * help handles may be shown at once either; they share the terminal).
  * No function ever ends the process or writes a file of the help directory.
@@ -31,10 +40,10 @@ extern "C" {
 typedef struct tipsmith_help tipsmith_help;
 
 enum {
-    TIPSMITH_SHOWN = 0,    /* the topic for the context was shown */
-    TIPSMITH_MENU = 1,     /* no topic holds the context: the topic menu was shown */
-    TIPSMITH_NO_HELP = 2,  /* no HELP.DAT in the help directory: nothing shown */
-    TIPSMITH_ERROR = -1    /* anything else: tipsmith_help_error() says what, in words */
+    TIPSMITH_SHOWN = 0,   /* the topic for the context was shown */
+    TIPSMITH_MENU = 1,    /* no topic holds the context: the topic menu was shown */
+    TIPSMITH_NO_HELP = 2, /* no HELP.DAT in the help directory: nothing shown */
+    TIPSMITH_ERROR = -1   /* anything else: tipsmith_help_error() says what, in words */
 };
 
 /* The longest context key a heading line holds; a longer one is an error. */
@@ -49,23 +58,24 @@ enum {
  * gives TIPSMITH_NO_HELP when help is asked for (and a HELP.DAT compiled
  * there later is found then).
  */
-tipsmith_help *tipsmith_help_open(const char *help_dir);
+tipsmith_help* tipsmith_help_open(const char* help_dir);
 
 /*
  * An option, named and valued as on the command line: "MONO" ("ON"/"OFF"),
  * "EXPLODE" ("ON"/"OFF": windows open growing from their centre), "EXPLINCR"
  * and "EXPLSPEED" (whole numbers: the step and pause of that opening),
- * "SHADOW" ("ON"/"OFF"), "CHARSET" ("AUTO", "UTF8", "CP437"). Names and
- * values in any case. 0, or -1 for an unknown name or a bad value, when
+ * "SHADOW" ("ON"/"OFF"), "CHARSET" ("AUTO", "UTF8", "CP437"), "MOUSE"
+ * ("ON"/"OFF": "OFF" keeps the terminal's mouse reporting off; see below).
+ * Names and values in any case. 0, or -1 for an unknown name or a bad value, when
  * tipsmith_help_error() names which.
  */
-int tipsmith_help_option(tipsmith_help *h, const char *name, const char *value);
+int tipsmith_help_option(tipsmith_help* h, const char* name, const char* value);
 
 /* Topics in the database now (read again when HELP.DAT has changed); 0 when there is none. */
-int tipsmith_help_topics(const tipsmith_help *h);
+int tipsmith_help_topics(const tipsmith_help* h);
 
 /* "" when the last call went well; else the reason, in words. Valid until the next call on h. */
-const char *tipsmith_help_error(const tipsmith_help *h);
+const char* tipsmith_help_error(const tipsmith_help* h);
 
 /*
  * For hosts with their own terminal handling (raw termios, their own
@@ -86,7 +96,7 @@ const char *tipsmith_help_error(const tipsmith_help *h);
  * context: the context key (NULL or "" gives the topic menu; longer than
  * TIPSMITH_CONTEXT_MAX: TIPSMITH_ERROR).
  */
-int tipsmith_help_show(tipsmith_help *h, const char *context);
+int tipsmith_help_show(tipsmith_help* h, const char* context);
 
 /*
  * For ncurses hosts (linked with ncursesw, the library this one uses, after
@@ -102,13 +112,13 @@ int tipsmith_help_show(tipsmith_help *h, const char *context);
  * Glyphs above ASCII need the host to have set a UTF-8 locale
  * (setlocale(LC_ALL, "")) before initscr, as any ncursesw program does.
  */
-int tipsmith_help_show_curses(tipsmith_help *h, const char *context);
+int tipsmith_help_show_curses(tipsmith_help* h, const char* context);
 
 /* The name of the topic last shown (trimmed), "" when none. Valid until the next call on h. */
-const char *tipsmith_help_topic(const tipsmith_help *h);
+const char* tipsmith_help_topic(const tipsmith_help* h);
 
 /* Frees h; NULL is allowed. */
-void tipsmith_help_close(tipsmith_help *h);
+void tipsmith_help_close(tipsmith_help* h);
 
 #ifdef __cplusplus
 }

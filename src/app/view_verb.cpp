@@ -21,7 +21,8 @@ std::string upper(std::string s) {
 int bad_line(const std::string& why) {
     std::cerr << "tipsmith view: " << why << "\n"
               << "usage: tipsmith view [PATH=dir/] [CONTEXT=key] [MONO=ON|OFF] [EXPLODE=ON|OFF]\n"
-                 "                     [EXPLINCR=n] [EXPLSPEED=n] [SHADOW=ON|OFF] [CHARSET=cs]\n";
+                 "                     [EXPLINCR=n] [EXPLSPEED=n] [SHADOW=ON|OFF] [MOUSE=ON|OFF]\n"
+                 "                     [CHARSET=cs]\n";
     return 2;
 }
 

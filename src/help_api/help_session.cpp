@@ -126,12 +126,13 @@ int HelpSession::option(std::string_view name, std::string_view value) {
                  std::string(wanted) + ")";
         return -1;
     };
-    if (n == "MONO" || n == "EXPLODE" || n == "SHADOW") {
+    if (n == "MONO" || n == "EXPLODE" || n == "SHADOW" || n == "MOUSE") {
         const std::optional<bool> on = on_off(value);
         if (!on) return bad_value("ON or OFF");
         (n == "MONO"      ? settings_.MONO
          : n == "EXPLODE" ? settings_.EXPLODE
-                          : settings_.SHADOW) = *on;
+         : n == "SHADOW"  ? settings_.SHADOW
+                          : settings_.MOUSE) = *on;
         return 0;
     }
     if (n == "EXPLINCR" || n == "EXPLSPEED") {
@@ -157,7 +158,7 @@ int HelpSession::option(std::string_view name, std::string_view value) {
         return 0;
     }
     error_ = "unknown option \"" + std::string(name) +
-             "\" (MONO, EXPLODE, EXPLINCR, EXPLSPEED, SHADOW or CHARSET)";
+             "\" (MONO, EXPLODE, EXPLINCR, EXPLSPEED, SHADOW, MOUSE or CHARSET)";
     return -1;
 }
 

@@ -199,6 +199,7 @@ void read_options(CommandLine& line, Settings& s) {
         // directory named without its slash is that directory.
         s.HPATH = help_path_of(line.value_as_given("PATH="));
     }
+    if (line.ISCMDLINE("MOUSE=")) s.MOUSE = !begins_with(line.CMDLINEARG("MOUSE="), "OFF");
     if (line.ISCMDLINE("CHARSET="))
         s.CHARSET = charset_named(line.CMDLINEARG("CHARSET=")).value_or(Charset::AUTO);
 }

@@ -37,6 +37,8 @@ struct Settings {
     // where the program starts: under AUTO a HELP.TXT of plain ASCII is
     // written back in UTF-8 then.
     bool utf8_locale = false;
+    // MOUSE=OFF: help never switches the terminal's mouse reporting on.
+    bool MOUSE = true;
 };
 
 struct TopicIndex {

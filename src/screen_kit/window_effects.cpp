@@ -102,7 +102,7 @@ void SHADBOX(Console& con, int T, int L, int B, int R) {
     con.recolour(B + 1, L + 2, B + 1, R + 2, kShadow);
 }
 
-void EDGEDISP(Console& con, const EdgeState& s) {
+EdgeRows edge_rows(const EdgeState& s) {
     const int HEIGHT = s.BOTTOM - s.TOP - 4;
     int INTERVAL = HEIGHT;
     int TP = 0;
@@ -114,14 +114,21 @@ void EDGEDISP(Console& con, const EdgeState& s) {
     int BT = TP + INTERVAL - 1;
     if (s.TOP + 2 + TP + INTERVAL - 1 > s.BOTTOM - 3) --BT;
 
-    const int first = s.TOP + 2;
-    const int last = s.BOTTOM - 3;
+    EdgeRows rows;
+    rows.first = s.TOP + 2;
+    rows.last = s.BOTTOM - 3;
+    // The thumb stays inside the bar even when TOP_LINE runs past the page.
+    rows.thumb_first = std::max(rows.first + TP, rows.first);
+    rows.thumb_last = std::min(rows.first + BT, rows.last);
+    return rows;
+}
+
+void EDGEDISP(Console& con, const EdgeState& s) {
+    const EdgeRows rows = edge_rows(s);
     const int col = s.RIGHT + 1;
     con.SETCOLOR(s.INDEX_BORD);
-    for (int r = first; r <= last; ++r) con.say(r, col, "\xB0");
-    // The thumb stays inside the bar even when TOP_LINE runs past the page.
-    for (int r = std::max(first + TP, first); r <= std::min(first + BT, last); ++r)
-        con.say(r, col, "\xB2");
+    for (int r = rows.first; r <= rows.last; ++r) con.say(r, col, "\xB0");
+    for (int r = rows.thumb_first; r <= rows.thumb_last; ++r) con.say(r, col, "\xB2");
     con.SETCOLOR(s.HELP_CONT);
 }
 

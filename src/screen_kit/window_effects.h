@@ -52,4 +52,11 @@ struct EdgeState {
 // with a dark-shade thumb. Leaves HELP_CONT as the colour in force.
 void EDGEDISP(Console& con, const EdgeState& state);
 
+// The screen rows of the bar and of its thumb as EDGEDISP draws them.
+struct EdgeRows {
+    int first = 0, last = 0;              // the bar
+    int thumb_first = 0, thumb_last = 0;  // the thumb, within the bar
+};
+EdgeRows edge_rows(const EdgeState& state);
+
 }  // namespace tipsmith

@@ -155,6 +155,8 @@ void HelpViewer::run() {
     // screen survives; the toning down recolours in place for the same reason.
     HELP_SCRN = con.SAVESCREEN(0, 0, kRows - 1, kCols - 1);
     screen_taken_ = true;
+    // The wheel and clicks while help is shown; the host's terminal as it was after.
+    MouseScope mouse(con, rt.settings.MOUSE);
     con.recolour(0, 0, kRows - 1, kCols - 1, static_cast<std::uint8_t>(HELP_BGND));
     CHOICE = 0;
     SHOW_TOPIC = false;

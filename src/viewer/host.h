@@ -12,7 +12,7 @@ namespace tipsmith {
 // Settings from the defaults and the words of the command line (argv
 // without the program name), read as the utility reads them but in whole
 // words: KEY=value words found anywhere among the first ten words, in any
-// case (FRAG=, MONO=, EXPLODE=, EXPLINCR=, EXPLSPEED=, SHADOW=, PATH=); a
+// case (FRAG=, MONO=, EXPLODE=, EXPLINCR=, EXPLSPEED=, SHADOW=, MOUSE=, PATH=); a
 // word that only contains a key (REPORTPATH=/var/) is the host's own. `colour_display` gives
 // MONO's default. PATH= is a plain prefix, kept as written (file names are
 // matched in any case); an existing directory named without its "/" gets

@@ -5,6 +5,7 @@
 // seen before; "/" searches every topic, "n" and "N" go to the next and the
 // previous hit.
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "help_database/cell_ops.h"
 #include "help_database/heading_rule.h"
 #include "platform/console/keys.h"
+#include "platform/console/mouse_event.h"
 #include "platform/tables/number_text.h"
 #include "screen_kit/frames.h"
 #include "screen_kit/screen_keys.h"
@@ -41,6 +43,7 @@ std::string clipped(std::string text) {
     if (text.size() > static_cast<std::size_t>(kLegendCells)) text.resize(kLegendCells);
     return text;
 }
+constexpr int kWheelLines = 3;
 
 }  // namespace
 
@@ -215,6 +218,18 @@ class HelpViewer::PageDisplay {
             mark(link_mark_, l->line, kTextLeft + l->column, l->length);
     }
 
+    // The link in view that covers this screen column of a line.
+    std::optional<std::size_t> link_at(int line, int col) const {
+        const std::vector<PageLink>& links = links_.in_view();
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            const PageLink& l = links[i];
+            if (l.line == line && col >= kTextLeft + l.column &&
+                col < kTextLeft + l.column + l.length)
+                return i;
+        }
+        return std::nullopt;
+    }
+
     void next_link(bool forward) {
         unmark(link_mark_);
         if (forward ? links_.select_next() : links_.select_previous()) {
@@ -341,24 +356,70 @@ class HelpViewer::PageDisplay {
         con_.clear_typeahead();
     }
 
-    void line_up() {
-        if (TOP_LINE <= 1) return beep();
+    // One line of scrolling, without the scroll bar; false at the page's end.
+    bool step_up() {
+        if (TOP_LINE <= 1) return false;
         v_.go(v_.PG_START + TOP_LINE - 1);
         SCROLL(con_, kFirstRow, 3, kLastRow, 75, -1);
         --TOP_LINE, --END_LINE;
         forget_hidden();
         draw_line(kFirstRow, TOP_LINE);
-        scroll_bar();
+        return true;
     }
 
-    void line_down() {
+    bool step_down() {
         v_.go(v_.PG_START + END_LINE + 1);
-        if (v_.at_end() || v_.is_heading(v_.text())) return beep();
+        if (v_.at_end() || v_.is_heading(v_.text())) return false;
         SCROLL(con_, kFirstRow, 3, kLastRow, 75, 1);
         ++TOP_LINE, ++END_LINE;
         forget_hidden();
         draw_line(kLastRow, END_LINE);
+        return true;
+    }
+
+    void line_up() {
+        if (!step_up()) return beep();
         scroll_bar();
+    }
+
+    void line_down() {
+        if (!step_down()) return beep();
+        scroll_bar();
+    }
+
+    // The mouse scrolls as far as the page goes, without a tone: a wheel
+    // spun past the end is not a mistake to be told of, and a burst of
+    // notches must not queue up tones.
+    void scroll_by(int lines) {
+        bool moved = false;
+        for (int i = 0; i < std::abs(lines); ++i) {
+            if (!(lines < 0 ? step_up() : step_down())) break;
+            moved = true;
+        }
+        if (moved) scroll_bar();
+    }
+
+    // The wheel scrolls kWheelLines a notch; a press on a link follows it,
+    // one on the scroll bar's column above or below the thumb scrolls a
+    // window's height that way.
+    void mouse(const MouseEvent& m) {
+        if (m.kind == MouseKind::kWheelUp) return scroll_by(-kWheelLines * m.notches);
+        if (m.kind == MouseKind::kWheelDown) return scroll_by(kWheelLines * m.notches);
+        if (m.kind != MouseKind::kPress) return;
+        if (m.row >= kFirstRow && m.row <= kLastRow) {
+            if (const std::optional<std::size_t> i = link_at(TOP_LINE + m.row - kFirstRow, m.col)) {
+                select_link(*i);
+                return follow_link();
+            }
+        }
+        if (m.col != RIGHT + 1) return;
+        const EdgeRows bar = edge_rows({TOP, BOTTOM, RIGHT, v_.PG_LEN, TOP_LINE, "", ""});
+        if (m.row < bar.first || m.row > bar.last) return;
+        const int window = kLastRow - kFirstRow + 1;
+        if (m.row < bar.thumb_first)
+            scroll_by(-window);
+        else if (m.row > bar.thumb_last)
+            scroll_by(window);
     }
 
     // The start and end notices stay HELP_WAIT seconds or until a key.
@@ -425,6 +486,10 @@ class HelpViewer::PageDisplay {
     bool act(int k) {
         leaves_loop_ = false;
         if (k != 'n' && k != 'N') end_search_display();
+        if (const std::optional<MouseEvent> m = mouse_event(k)) {
+            mouse(*m);
+            return leaves_loop_;
+        }
         keys_.act(Mode::kPage, k);
         return leaves_loop_;
     }

@@ -203,6 +203,8 @@ TEST_F(HelpDir, OptionsAreTakenAsTheCommandLineWritesThem) {
         {"mono", "off", 0, "", [](const Settings& s) { return !s.MONO; }},
         {"EXPLODE", "OFF", 0, "", [](const Settings& s) { return !s.EXPLODE; }},
         {"SHADOW", "Off", 0, "", [](const Settings& s) { return !s.SHADOW; }},
+        {"Mouse", "OFF", 0, "", [](const Settings& s) { return !s.MOUSE; }},
+        {"MOUSE", "NONE", -1, "MOUSE", [](const Settings& s) { return s.MOUSE; }},
         {"EXPLINCR", "3", 0, "", [](const Settings& s) { return s.EXPL_IN == 3; }},
         {"EXPLSPEED", "400", 0, "",
          [](const Settings& s) { return s.EXPL_DL == kMaxExplodeDelay; }},

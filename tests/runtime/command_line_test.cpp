@@ -44,6 +44,8 @@ TEST(CommandLine, OptionsBecomeSettings) {
         {{"EXPLODE=NO"}, false, with(same)},
         {{"SHADOW=OFFICE"}, false, with([](Settings& s) { s.SHADOW = false; })},
         {{"SHADOW="}, false, with(same)},
+        {{"mouse=off"}, false, with([](Settings& s) { s.MOUSE = false; })},
+        {{"MOUSE=ON"}, false, with(same)},
         {{"PATH=c:\\help\\"}, false, with([](Settings& s) { s.HPATH = "c:\\help\\"; })},
         {{"path=/tmp/Help/"}, false, with([](Settings& s) { s.HPATH = "/tmp/Help/"; })},
         // An existing directory without its slash is that directory; other
@@ -89,6 +91,7 @@ TEST(CommandLine, OptionsBecomeSettings) {
         EXPECT_EQ(s.SHADOW, c.expected.SHADOW) << shown;
         EXPECT_EQ(s.HPATH, c.expected.HPATH) << shown;
         EXPECT_EQ(s.CHARSET, c.expected.CHARSET) << shown;
+        EXPECT_EQ(s.MOUSE, c.expected.MOUSE) << shown;
     }
 }
 

@@ -12,6 +12,7 @@ struct Want {
     double EXPL_IN = 1, EXPL_DL = 5;
     bool SHADOW = true;
     bool NO_FRAGMEN = false;
+    bool MOUSE = true;
 };
 
 // Read as the utility reads them, but only whole words are options: a
@@ -33,6 +34,8 @@ TEST(HostOptions, ReadInWholeWords) {
         {{"EXPLINCR=x", "EXPLSPEED=-2.5z"}, true, {.EXPL_IN = 0, .EXPL_DL = -2.5}},
         {{"SHADOW=OFFICE", "EXPLODE=OFF"}, true, {.EXPLODE = false, .SHADOW = false}},
         {{"SHADOW="}, true, {}},
+        {{"MOUSE=OFF"}, true, {.MOUSE = false}},
+        {{"NOMOUSE=OFF"}, true, {}},
         {{"XFRAG=OFF"}, true, {}},
         {{"REPORTPATH=/var/reports/"}, true, {}},
         {{"REPORTPATH=/r/", "path=/x/"}, true, {.HPATH = "/x/"}},
@@ -59,6 +62,7 @@ TEST(HostOptions, ReadInWholeWords) {
         EXPECT_EQ(s.EXPL_DL, c.want.EXPL_DL);
         EXPECT_EQ(s.SHADOW, c.want.SHADOW);
         EXPECT_EQ(s.NO_FRAGMEN, c.want.NO_FRAGMEN);
+        EXPECT_EQ(s.MOUSE, c.want.MOUSE);
     }
 }
 

@@ -28,6 +28,11 @@ class Backend {
     // Milliseconds since some fixed point; the scripted console's clock is virtual.
     virtual long long now_ms() = 0;
     virtual bool is_colour() const = 0;
+    // Mouse reporting on or off (wheel and left button, xterm's protocol).
+    // Returns whether the terminal now reports the mouse: false on a
+    // terminal that has none, which is left untouched. While it is off, no
+    // mouse event is delivered among the keys.
+    virtual bool set_mouse(bool /*on*/) { return false; }
 };
 
 }  // namespace tipsmith

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/console/cp437.h"
+#include "platform/console/mouse_event.h"
 #include "platform/system_error.h"
 
 namespace tipsmith {
@@ -329,6 +330,17 @@ void Console::set_context(std::string proc, int line, std::string var) {
     ctx_proc_ = std::move(proc);
     ctx_line_ = line;
     ctx_var_ = std::move(var);
+}
+
+void Console::begin_mouse() {
+    if (mouse_users_++ == 0) mouse_reporting_ = backend_.set_mouse(true);
+}
+
+void Console::end_mouse() {
+    if (mouse_users_ == 0 || --mouse_users_ > 0) return;
+    if (mouse_reporting_) backend_.set_mouse(false);
+    mouse_reporting_ = false;
+    std::erase_if(typeahead_, [](int k) { return mouse_event(k).has_value(); });
 }
 
 void Console::TONE(double hz, double ticks) {

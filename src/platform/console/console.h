@@ -115,6 +115,13 @@ class Console {
     bool insert_mode() const { return insert_mode_; }
     void set_insert_mode(bool on) { insert_mode_ = on; }
 
+    // Mouse reporting, counted: on from the first begin_mouse() to the last
+    // end_mouse(). Mouse events still waiting when it goes off are dropped.
+    void begin_mouse();
+    void end_mouse();
+    // Whether the terminal reports the mouse now.
+    bool mouse_reporting() const { return mouse_reporting_; }
+
     void TONE(double hz, double ticks);
     void pause_ms(int ms);
     void present();
@@ -155,6 +162,8 @@ class Console {
     bool device_printer_ = false;
     bool printer_failed_ = false;
     bool text_utf8_ = false;
+    int mouse_users_ = 0;
+    bool mouse_reporting_ = false;
 };
 
 // Text given to the console is code page 437 for the length of a scope,
@@ -172,6 +181,24 @@ class Cp437TextScope {
   private:
     Console& con_;
     bool was_utf8_;
+};
+
+// Mouse reporting for the length of a scope when `wanted` (a terminal
+// without a mouse is left as it is), off again on every way out.
+class MouseScope {
+  public:
+    MouseScope(Console& con, bool wanted) : con_(con), wanted_(wanted) {
+        if (wanted_) con_.begin_mouse();
+    }
+    ~MouseScope() {
+        if (wanted_) con_.end_mouse();
+    }
+    MouseScope(const MouseScope&) = delete;
+    MouseScope& operator=(const MouseScope&) = delete;
+
+  private:
+    Console& con_;
+    bool wanted_;
 };
 
 // Keeps the console's key context (procedure, line, variable) and gives it

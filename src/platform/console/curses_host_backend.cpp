@@ -17,6 +17,7 @@
 
 #include "platform/console/cp437.h"
 #include "platform/console/key_decoder.h"
+#include "platform/console/mouse_event.h"
 #include "platform/console/real_time.h"
 #include "platform/console/terminal_colours.h"
 #include "platform/console/terminal_keys.h"
@@ -66,8 +67,11 @@ struct CursesHostBackend::State {
     Screen shown;
     std::array<std::bitset<kCols>, kRows> stale;
     int cursor_shown = -1;
-    bool resized = false;  // during help: the host hears of it after
-    bool gone = false;     // the terminal hung up
+    bool mouse_on = false;
+    bool mask_taken = false;
+    mmask_t host_mask = 0;  // curses' mouse mask before help took it
+    bool resized = false;   // during help: the host hears of it after
+    bool gone = false;      // the terminal hung up
 
     int host_pair(short our_pair);
     void put_cell(int row, int col, Cell cell);
@@ -141,7 +145,7 @@ int CursesHostBackend::State::take_key(bool timed_out) {
         DecodedKey d = decode_key(pending, keys, timed_out);
         if (d.status == DecodedKey::Status::NeedMore) return 0;
         pending.erase(0, d.length);
-        if (d.code != 0) return d.code;
+        if (d.code != 0 && (mouse_on || !mouse_event(d.code))) return d.code;
     }
     return 0;
 }
@@ -219,6 +223,7 @@ CursesHostBackend::CursesHostBackend(std::unique_ptr<State> state) : s_(std::mov
 
 CursesHostBackend::~CursesHostBackend() {
     State& s = *s_;
+    set_mouse(false);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
             mvwadd_wch(s.win, r, c, &s.host_cells[static_cast<std::size_t>(r * kCols + c)]);
@@ -321,6 +326,28 @@ void CursesHostBackend::sleep_ms(int ms) {
 
 long long CursesHostBackend::now_ms() {
     return steady_ms();
+}
+
+bool CursesHostBackend::set_mouse(bool on) {
+    State& s = *s_;
+    if (on) {
+        const char* kmous = tigetstr(const_cast<char*>("kmous"));
+        if (kmous == nullptr || kmous == reinterpret_cast<char*>(-1) || *kmous == '\0')
+            return false;
+        mmask_t before = 0;
+        const mmask_t got = mousemask(
+            BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED, &before);
+        if (!s.mask_taken) {
+            s.host_mask = before;
+            s.mask_taken = true;
+        }
+        s.mouse_on = got != 0;
+    } else if (s.mask_taken) {
+        mousemask(s.host_mask, nullptr);
+        s.mask_taken = false;
+        s.mouse_on = false;
+    }
+    return s.mouse_on;
 }
 
 bool CursesHostBackend::is_colour() const {

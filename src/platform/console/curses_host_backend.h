@@ -13,8 +13,8 @@
 // Destruction gives everything back: the host's cells exactly (through our
 // window, so windows over stdscr come back too), the cursor place and
 // setting, the pairs allocated, the terminal modes; keys read ahead are
-// pushed back for the host (ungetch), and a resize seen meanwhile is handed
-// over as KEY_RESIZE.
+// pushed back for the host (ungetch), a resize seen meanwhile is handed
+// over as KEY_RESIZE, and curses' mouse mask is the host's again.
 #include <memory>
 #include <string>
 
@@ -43,6 +43,11 @@ class CursesHostBackend final : public Backend {
     void sleep_ms(int ms) override;
     long long now_ms() override;
     bool is_colour() const override;
+    // Through curses' own mouse mask, so curses knows what the terminal
+    // does: on, the wheel and the left button; off, the host's mask as it
+    // was (a host that uses the mouse keeps it, one that does not gets
+    // reporting switched off). A terminal whose entry names no mouse is left alone.
+    bool set_mouse(bool on) override;
 
   private:
     struct State;

@@ -1,9 +1,12 @@
 #include "platform/console/key_decoder.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/console/cp437.h"
 #include "platform/console/keys.h"
+#include "platform/console/mouse_event.h"
+#include "platform/console/screen.h"
 
 namespace tipsmith {
 namespace {
@@ -141,7 +144,118 @@ std::size_t csi_length(std::string_view bytes) {
     return 0;
 }
 
+// xterm's mouse reports: SGR (1006) "Esc [ < b ; x ; y M/m" and the older
+// X10 form "Esc [ M" and three bytes offset by 32; b's low bits name the
+// button (3: released, in X10), +32 motion, +64 the wheel; x and y count
+// cells from 1. A report decodes to a mouse event, or to 0 (dropped) when it
+// is one we do not use or lies outside the screen.
+struct MouseReport {
+    DecodedKey key;
+    std::optional<MouseEvent> event;
+};
+
+constexpr std::size_t kMaxSgrDigits = 4;
+
+std::optional<MouseEvent> mouse_from(int b, int x, int y, bool released) {
+    if (x < 1 || y < 1 || x > kCols || y > kRows) return std::nullopt;
+    MouseEvent e;
+    e.row = y - 1;
+    e.col = x - 1;
+    if (b & 64) {
+        if ((b & 3) > 1) return std::nullopt;  // sideways wheel
+        e.kind = (b & 3) == 0 ? MouseKind::kWheelUp : MouseKind::kWheelDown;
+        return e;
+    }
+    if (b & 32) return std::nullopt;  // motion
+    if (released || (b & 3) == 3) {
+        e.kind = MouseKind::kRelease;
+        return e;
+    }
+    if ((b & 3) != 0) return std::nullopt;  // middle and right buttons
+    e.kind = MouseKind::kPress;
+    return e;
+}
+
+MouseReport report(std::optional<MouseEvent> event, std::size_t length) {
+    return {decoded(event ? mouse_code(*event) : 0, length), event};
+}
+
+// A report cut short: more may come, else what there is goes.
+MouseReport unfinished(std::string_view bytes, bool timed_out) {
+    if (!timed_out) return {kNeedMore, std::nullopt};
+    return report(std::nullopt, bytes.size());
+}
+
+MouseReport decode_sgr_mouse(std::string_view bytes, bool timed_out) {
+    int field[3] = {0, 0, 0};
+    int fields = 0;
+    std::size_t digits = 0;
+    // Digits and semicolons in the wrong number keep the report's shape:
+    // it is dropped at its end as a whole.
+    bool malformed = false;
+    for (std::size_t i = 3; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > kMaxSgrDigits)
+                malformed = true;
+            else
+                field[fields] = field[fields] * 10 + (c - '0');
+        } else if (c == ';') {
+            if (digits == 0 || fields == 2)
+                malformed = true;
+            else
+                ++fields;
+            digits = 0;
+        } else if (c == 'M' || c == 'm') {
+            if (fields != 2 || digits == 0 || malformed) return report(std::nullopt, i + 1);
+            return report(mouse_from(field[0], field[1], field[2], c == 'm'), i + 1);
+        } else {
+            // Broken: dropped up to the byte that broke it, which is read anew.
+            return report(std::nullopt, i);
+        }
+    }
+    return unfinished(bytes, timed_out);
+}
+
+MouseReport decode_x10_mouse(std::string_view bytes, bool timed_out) {
+    for (std::size_t i = 3; i < bytes.size() && i < 6; ++i)
+        if (static_cast<unsigned char>(bytes[i]) < 32) return report(std::nullopt, i);
+    if (bytes.size() < 6) return unfinished(bytes, timed_out);
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]) - 32; };
+    return report(mouse_from(at(3), at(4), at(5), false), 6);
+}
+
+bool starts_mouse_report(std::string_view bytes) {
+    return bytes.size() >= 3 && bytes[1] == '[' && (bytes[2] == '<' || bytes[2] == 'M');
+}
+
+MouseReport decode_mouse_report(std::string_view bytes, bool timed_out) {
+    return bytes[2] == '<' ? decode_sgr_mouse(bytes, timed_out)
+                           : decode_x10_mouse(bytes, timed_out);
+}
+
+// Wheel notches in a row (a wheel spun fast, a burst) come as one event:
+// the screen scrolls once, and no flood of redraws follows.
+DecodedKey decode_mouse(std::string_view bytes, bool timed_out) {
+    MouseReport first = decode_mouse_report(bytes, timed_out);
+    if (!first.event ||
+        (first.event->kind != MouseKind::kWheelUp && first.event->kind != MouseKind::kWheelDown))
+        return first.key;
+    MouseEvent wheel = *first.event;
+    std::size_t length = first.key.length;
+    while (wheel.notches < kMaxNotches) {
+        const std::string_view rest = bytes.substr(length);
+        if (rest.empty() || rest[0] != kEscChar || !starts_mouse_report(rest)) break;
+        MouseReport next = decode_mouse_report(rest, false);
+        if (!next.event || next.event->kind != wheel.kind) break;
+        ++wheel.notches;
+        length += next.key.length;
+    }
+    return decoded(mouse_code(wheel), length);
+}
+
 DecodedKey decode_escape(std::string_view bytes, const KeyTable& table, bool timed_out) {
+    if (starts_mouse_report(bytes)) return decode_mouse(bytes, timed_out);
     // The longest table sequence that starts the bytes wins.
     for (std::size_t len = bytes.size(); len >= 2; --len) {
         int code = table.find(bytes.substr(0, len));

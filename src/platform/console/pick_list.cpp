@@ -6,6 +6,7 @@
 
 #include "platform/console/console.h"
 #include "platform/console/keys.h"
+#include "platform/console/mouse_event.h"
 
 namespace tipsmith {
 namespace {
@@ -57,6 +58,10 @@ class PickList {
                 if (action == PickAction::kSelect) return cur_;
             }
             int k = con_.wait_key();
+            if (const std::optional<MouseEvent> m = mouse_event(k)) {
+                if (clicked(*m)) return cur_;
+                continue;
+            }
             if (!move(k, mode)) mode = PickMode::kKey;
             if (!mode) continue;
             action = call(*mode);
@@ -129,6 +134,31 @@ class PickList {
         }
         settle();
         return true;
+    }
+
+    // The wheel moves the highlight one item a notch, quietly stopping at
+    // either end; a press on an item chooses it. Returns true for a choice.
+    bool clicked(const MouseEvent& m) {
+        switch (m.kind) {
+            case MouseKind::kWheelUp:
+                cur_ = std::max(1, cur_ - m.notches);
+                break;
+            case MouseKind::kWheelDown:
+                cur_ = std::min(n_, cur_ + m.notches);
+                break;
+            case MouseKind::kPress: {
+                const int item = top_ + (m.row - w_.top);
+                if (m.row < w_.top || m.row >= w_.top + height_ || m.col < w_.left ||
+                    m.col > w_.right || item > n_)
+                    return false;
+                cur_ = item;
+                return true;
+            }
+            case MouseKind::kRelease:
+                break;
+        }
+        settle();
+        return false;
     }
 
     // Forward from the highlighted item, wrapping, to the next item that

@@ -40,6 +40,8 @@ struct PickWindow {
 // item), placed on window row `first_row` as nearly as the window can stay
 // filled from the list. Up, Down, PgUp, PgDn, Ctrl-PgUp, Ctrl-PgDn, Ctrl-Home
 // and Ctrl-End move the highlight; every other key goes to the handler.
+// Mouse events are the list's own: the wheel moves the highlight one item a
+// notch (no tone at the ends), a press on a shown item chooses it at once.
 // Returns the number of the chosen item, or 0 (also at once for an empty list).
 // The window is left as last drawn.
 int pick_list(Console& con, PickWindow window, const std::vector<std::string>& items,

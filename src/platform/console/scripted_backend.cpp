@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/console/mouse_event.h"
+
 namespace tipsmith {
 
 void ScriptedBackend::keys(std::initializer_list<int> codes) {
@@ -25,7 +27,16 @@ void ScriptedBackend::present(const Screen& screen) {
     ++presents;
 }
 
+bool ScriptedBackend::set_mouse(bool on) {
+    if (!mouse_supported) return false;
+    if (on != mouse_on) ++mouse_switches;
+    mouse_on = on;
+    return on;
+}
+
 int ScriptedBackend::read_key(int timeout_ms) {
+    // A terminal that does not report the mouse sends no mouse events.
+    while (!script_.empty() && !mouse_on && mouse_event(script_.front().code)) script_.pop_front();
     if (!script_.empty()) {
         Entry e = script_.front();
         if (e.code == kTimeout) {

@@ -49,11 +49,17 @@ class ScriptedBackend : public Backend {
     void sleep_ms(int ms) override { clock_ms += ms; }
     long long now_ms() override { return clock_ms; }
     bool is_colour() const override { return colour_; }
+    // Reports the mouse unless `mouse_supported` is off; mouse events in
+    // the script are delivered only while reporting is on, as a terminal does.
+    bool set_mouse(bool on) override;
 
     std::vector<ToneRecord> tones;
     int presents = 0;
     long long clock_ms = 0;
     Screen last_presented;
+    bool mouse_supported = true;
+    bool mouse_on = false;
+    int mouse_switches = 0;  // times reporting was switched on or off
 
   private:
     struct Entry {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/console/cp437.h"
+#include "platform/console/mouse_event.h"
 #include "platform/console/real_time.h"
 #include "platform/console/terminal_keys.h"
 #include "platform/system_error.h"
@@ -307,9 +308,14 @@ int TerminalBackend::take_key(bool timed_out) {
             session_->restore();
             throw ProgramExit{d.code == 3 ? 130 : 0};
         }
-        if (d.code != 0 && !too_small_) return d.code;
+        if (d.code != 0 && !too_small_ && (mouse_on_ || !mouse_event(d.code))) return d.code;
     }
     return 0;
+}
+
+bool TerminalBackend::set_mouse(bool on) {
+    mouse_on_ = session_->set_mouse(on);
+    return mouse_on_;
 }
 
 int TerminalBackend::read_key(int timeout_ms) {

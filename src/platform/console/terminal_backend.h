@@ -48,6 +48,7 @@ class TerminalBackend final : public Backend {
     void sleep_ms(int ms) override;
     long long now_ms() override;
     bool is_colour() const override { return depth_ != ColourDepth::Mono; }
+    bool set_mouse(bool on) override;
 
     // Gives the terminal back now (before writing to stderr, say); the
     // backend does nothing more after it.
@@ -100,6 +101,7 @@ class TerminalBackend final : public Backend {
     bool too_small_ = false;
     bool message_shown_ = false;
     int cursor_shown_ = -1;  // curs_set state; -1 unknown
+    bool mouse_on_ = false;
 };
 
 }  // namespace tipsmith

@@ -31,6 +31,13 @@ struct RestoreData {
 
 RestoreData g_restore;
 volatile sig_atomic_t g_armed = 0;
+// Whether the process's terminal reports the mouse (set_mouse).
+volatile sig_atomic_t g_mouse_on = 0;
+
+// Press and release of the left button and the wheel (1000), reported in
+// the SGR form (1006), which has no limit on coordinates.
+constexpr char kMouseOn[] = "\033[?1000h\033[?1006h";
+constexpr char kMouseOff[] = "\033[?1006l\033[?1000l";
 std::atomic<TerminalSession*> g_session{nullptr};
 
 constexpr int kSignals[] = {SIGHUP,  SIGINT, SIGQUIT, SIGTERM, SIGILL,
@@ -55,6 +62,8 @@ void write_all(int fd, const char* p, std::size_t n) {
 void restore_from_data() {
     if (!g_armed) return;
     g_armed = 0;
+    if (g_mouse_on) write_all(g_restore.fd, kMouseOff, sizeof kMouseOff - 1);
+    g_mouse_on = 0;
     write_all(g_restore.fd, g_restore.reset, g_restore.reset_len);
     if (g_restore.have_mode) ::tcsetattr(g_restore.fd, TCSADRAIN, &g_restore.mode);
 }
@@ -243,6 +252,7 @@ std::unique_ptr<TerminalSession> TerminalSession::open(const TerminalOptions& op
     }
     set_term(s->screen_);
     s->active_ = true;
+    s->has_mouse_ = has_string(tigetstr(const_cast<char*>("kmous")));
     if (s->own_out_) stay_on_current_screen(::fileno(s->own_out_));
     if (!has_string(tigetstr(const_cast<char*>("cup")))) {
         s->restore();
@@ -294,8 +304,24 @@ bool TerminalSession::take_resize() {
     return any;
 }
 
+bool TerminalSession::set_mouse(bool on) {
+    if (!active_ || !has_mouse_) return false;
+    if (on == mouse_on_) return on;
+    // A signal between the two steps sends the switch-off once too often, never too few.
+    if (on) {
+        if (process_terminal_) g_mouse_on = 1;
+        write_all(out_fd_, kMouseOn, sizeof kMouseOn - 1);
+    } else {
+        write_all(out_fd_, kMouseOff, sizeof kMouseOff - 1);
+        if (process_terminal_) g_mouse_on = 0;
+    }
+    mouse_on_ = on;
+    return on;
+}
+
 void TerminalSession::restore() {
     if (!active_) return;
+    set_mouse(false);
     active_ = false;
     if (process_terminal_) g_armed = 0;
     set_term(screen_);

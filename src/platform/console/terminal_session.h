@@ -46,6 +46,11 @@ class TerminalSession {
     // whether there was a change.
     int resize_fd() const;
     bool take_resize();
+    // Mouse reporting (xterm's modes 1000 and 1006) on or off. Returns
+    // whether it is on: false, with nothing sent, on a terminal whose entry
+    // names no mouse (kmous). Reporting goes off again however the session
+    // gives the terminal back, a fatal signal included.
+    bool set_mouse(bool on);
     const std::string& term() const { return term_; }
     std::FILE* out() const { return out_; }
 
@@ -60,6 +65,8 @@ class TerminalSession {
     std::string term_;
     bool process_terminal_ = false;
     bool active_ = false;
+    bool has_mouse_ = false;
+    bool mouse_on_ = false;
 };
 
 }  // namespace tipsmith
