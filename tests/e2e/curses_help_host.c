@@ -3,7 +3,9 @@
  * that typing fills, a status line. F1 opens help on argv[2]; F2 writes on
  * the status line what help returned and the topic shown; arrow keys are
  * named there (the keypad still decoded); a resize is named there; F10
- * leaves. Usage: curses_help_host HELP_DIR CONTEXT */
+ * leaves. With a third word "mouse" the form uses the mouse itself (a
+ * click is named on the status line). Usage: curses_help_host HELP_DIR
+ * CONTEXT [mouse] */
 #include <curses.h>
 #include <locale.h>
 #include <stdio.h>
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
     cbreak();
     noecho();
     keypad(stdscr, TRUE);
+    if (argc > 3 && strcmp(argv[3], "mouse") == 0)
+        mousemask(BUTTON1_CLICKED | BUTTON1_PRESSED, NULL);
     attron(COLOR_PAIR(1) | A_BOLD);
     mvaddstr(0, 0,
              " CUSTOMER FORM                                                                  ");
@@ -56,6 +60,12 @@ int main(int argc, char** argv) {
             status(line);
         } else if (ch == KEY_DOWN) {
             status("key: down");
+        } else if (ch == KEY_MOUSE) {
+            MEVENT event;
+            if (getmouse(&event) == OK) {
+                snprintf(line, sizeof line, "mouse at %d,%d", event.y, event.x);
+                status(line);
+            }
         } else if (ch == KEY_RESIZE) {
             status("key: resize");
         } else if (ch >= ' ' && ch < 127 && strlen(field) < 40) {

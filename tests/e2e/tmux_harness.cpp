@@ -173,6 +173,21 @@ void TmuxSession::send_text(const std::string& text) {
     tmux({"send-keys", "-t", target_, "-l", text});
 }
 
+// In pieces: a tmux command travels to the server in one message of at
+// most 16 kB.
+void TmuxSession::send_bytes(const std::string& bytes) {
+    constexpr std::size_t kPiece = 2000;
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (std::size_t from = 0; from < bytes.size(); from += kPiece) {
+        std::vector<std::string> args = {"send-keys", "-t", target_, "-H"};
+        for (std::size_t i = from; i < bytes.size() && i < from + kPiece; ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            args.push_back({kHex[b >> 4], kHex[b & 15]});
+        }
+        tmux(args);
+    }
+}
+
 std::string TmuxSession::capture(bool escapes) const {
     std::vector<std::string> args = {"capture-pane", "-p", "-t", target_};
     if (escapes) args.push_back("-e");

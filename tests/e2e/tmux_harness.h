@@ -91,6 +91,9 @@ class TmuxSession {
     void send_keys(std::initializer_list<std::string> keys);
     void send_keys(const std::vector<std::string>& keys);
     void send_text(const std::string& text);  // sent literally, not as key names
+    // Bytes as a terminal sends them (mouse reports, broken sequences),
+    // passed to the program as they are.
+    void send_bytes(const std::string& bytes);
 
     // The screen as text, rows joined by '\n' (trailing blanks cut); with
     // `escapes`, with the SGR sequences of the colours and attributes.
