@@ -90,6 +90,26 @@ TEST_F(MouseTest, InTheMenuTheWheelMovesAndAClickOpensTheTopic) {
     EXPECT_TRUE(backend.tones.empty());
 }
 
+// "See also: Stock, Nowhere, price LIST," on row 7: Stock at columns 14-18,
+// Nowhere (no such topic) 21-27, price LIST 30-39.
+TEST_F(MouseTest, APressOnASeeAlsoLinkFollowsItAsTabAndEnterDo) {
+    load({{"Orders", "orders;", {"Orders.", "See also: Stock, Nowhere, price LIST,"}},
+          {"Stock", "stock;", {"Stock."}},
+          {"Price list", "prices;", {"Prices."}}});
+    rt.HLP_VAR = "orders;";
+    press_f1({press(7, 16), key::kBackspace, press(7, 21), press(7, 13), press(6, 16), press(7, 39),
+              key::kEsc});
+    std::vector<std::string> titles;
+    for (std::size_t i = 0; i < shot_count(); ++i) titles.push_back(title(shot(i)));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Orders    ", "Stock     ", "Orders    ", "Orders    ",
+                                        "Orders    ", "Orders    ", "Price list"}));
+    // Back again, the link clicked is the one selected.
+    const auto bar = static_cast<std::uint8_t>(rt.display.HELP_ATTR[3]);
+    EXPECT_EQ(shot(2).at(7, 14).attr, bar);
+    EXPECT_EQ(shot(2).at(7, 30).attr, shot(2).at(7, 4).attr);
+}
+
 TEST_F(MouseTest, ReportingIsOnWhileHelpIsShownAndOffAfter) {
     load(long_topic(20));
     rt.HLP_VAR = "long";
