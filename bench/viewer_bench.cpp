@@ -9,6 +9,8 @@
 //                          (xterm-256color, on a pty: the scroll, the new
 //                          line and the scroll bar), and for drawing one
 //                          such line alone into an unchanged screen
+//   WheelNotchTerminal     bytes for one notch of the mouse wheel against
+//                          three Downs typed together (both three lines)
 //   SearchOnlyHitInLastTopic
 //                          a search of every topic whose only hit is in the
 //                          last of the 999 (find_hits), against reading
@@ -216,6 +218,45 @@ void ScrollStepTerminal(benchmark::State& state) {
     state.counters["line alone"] = static_cast<double>(line);
 }
 BENCHMARK(ScrollStepTerminal)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Bytes for one notch of the wheel (an SGR report, help reporting the
+// mouse) against three Downs typed together: the same three lines scrolled.
+void WheelNotchTerminal(benchmark::State& state) {
+    CountingPty pty;
+    std::string error;
+    auto terminal = TerminalBackend::open(pty.terminal_options("xterm-256color"), &error);
+    if (!terminal) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Console con(*terminal);
+    WorkAreas areas;
+    Runtime rt(con, areas);
+    open_long_topic(rt);
+    std::thread viewer([&] { HELP(rt, "ORDERS"); });
+    pty.settled();
+    long long notch_bytes = 0, down_bytes = 0, notches = 0;
+    for (auto _ : state) {
+        long long before = pty.settled();
+        pty.type("\033[<65;40;10M");
+        notch_bytes += pty.settled() - before;
+        before = pty.settled();
+        pty.type("\033[B\033[B\033[B");
+        down_bytes += pty.settled() - before;
+        ++notches;
+    }
+    pty.type("\033");
+    viewer.join();
+    const bool reporting = con.mouse_reporting();
+    if (notches > 0) {
+        state.counters["bytes/notch"] = static_cast<double>(notch_bytes) / notches;
+        state.counters["bytes/3 downs"] = static_cast<double>(down_bytes) / notches;
+        state.counters["notch/3 downs"] =
+            down_bytes > 0 ? static_cast<double>(notch_bytes) / down_bytes : 0;
+    }
+    if (reporting) state.SkipWithError("mouse reporting stayed on after help");
+}
+BENCHMARK(WheelNotchTerminal)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void SearchOnlyHitInLastTopic(benchmark::State& state) {
     const std::string dir = fixture().dir + "/search/";

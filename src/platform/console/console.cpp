@@ -125,6 +125,8 @@ void Console::box(int top, int left, int bottom, int right, std::string_view giv
     auto put = [&](int r, int c, std::uint8_t glyph) {
         if (Screen::inside(r, c)) screen_.cells[r][c] = Cell{glyph, a};
     };
+    // The fill, row by row within the screen.
+    const int fill_from = std::max(left + 1, 0), fill_to = std::min(right - 1, kCols - 1);
     for (int c = left + 1; c < right; ++c) {
         put(top, c, ch(1));
         put(bottom, c, ch(5));
@@ -132,8 +134,8 @@ void Console::box(int top, int left, int bottom, int right, std::string_view giv
     for (int r = top + 1; r < bottom; ++r) {
         put(r, left, ch(7));
         put(r, right, ch(3));
-        if (frame.size() >= 9)
-            for (int c = left + 1; c < right; ++c) put(r, c, ch(8));
+        if (frame.size() >= 9 && r >= 0 && r < kRows && fill_from <= fill_to)
+            std::fill(&screen_.cells[r][fill_from], &screen_.cells[r][fill_to] + 1, Cell{ch(8), a});
     }
     put(top, left, ch(0));
     put(top, right, ch(2));
@@ -180,12 +182,11 @@ std::string Console::SAVESCREEN(int top, int left, int bottom, int right) const 
     bottom = std::min(bottom, kRows - 1), right = std::min(right, kCols - 1);
     std::string out;
     if (top > bottom || left > right) return out;
-    out.reserve(static_cast<std::size_t>((bottom - top + 1) * (right - left + 1) * 2));
+    static_assert(sizeof(Cell) == 2, "a cell is its character and its attribute byte");
+    const auto width = static_cast<std::size_t>(right - left + 1);
+    out.reserve((bottom - top + 1) * width * 2);
     for (int r = top; r <= bottom; ++r)
-        for (int c = left; c <= right; ++c) {
-            out += static_cast<char>(screen_.cells[r][c].ch);
-            out += static_cast<char>(screen_.cells[r][c].attr);
-        }
+        out.append(reinterpret_cast<const char*>(&screen_.cells[r][left]), width * 2);
     return out;
 }
 

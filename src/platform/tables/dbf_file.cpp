@@ -23,6 +23,11 @@ namespace {
 constexpr int kHeaderSize = 32;
 constexpr int kDescriptorSize = 32;
 constexpr std::size_t kBlockBytes = 64 * 1024;
+// A read that jumps takes a block of this size; reads that go on where the
+// last block ended double it, up to kBlockBytes. So a scan reads in large
+// blocks and a look at a few records (a page of help, a topic entry) reads
+// a few kilobytes, not 64.
+constexpr std::size_t kFirstBlockBytes = 4 * 1024;
 constexpr char kEndOfFile = 26;
 
 unsigned get16(const char* p) {
@@ -372,10 +377,15 @@ std::string_view DbfFile::read(std::uint32_t recno) {
 
 void DbfFile::load_block(std::uint32_t recno) {
     // Moving backwards, the block ends at `recno`, so SKIP -1 runs read blocks too.
+    const bool onward =
+        block_n_ > 0 && (recno == block_first_ + block_n_ || recno + 1 == block_first_);
+    const auto first_size = static_cast<std::uint32_t>(
+        std::max<std::size_t>(1, kFirstBlockBytes / static_cast<std::size_t>(record_len_)));
+    const std::uint32_t size =
+        std::min(block_cap_, onward ? std::max(block_n_, first_size) * 2 : first_size);
     std::uint32_t first = recno;
-    if (block_n_ > 0 && recno < block_first_)
-        first = recno > block_cap_ ? recno - block_cap_ + 1 : 1;
-    std::uint32_t n = std::min(block_cap_, count_ - first + 1);
+    if (block_n_ > 0 && recno < block_first_) first = recno > size ? recno - size + 1 : 1;
+    std::uint32_t n = std::min(size, count_ - first + 1);
     block_.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(record_len_));
     block_n_ = 0;
     off_t at = header_len_ + static_cast<off_t>(first - 1) * record_len_;
