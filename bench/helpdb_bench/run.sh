@@ -28,7 +28,7 @@ trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
 python3 "$HERE/make_help_text.py" HELP.TXT
 "$TIPSMITH" compile
-"$TIPSMITH" print --output=MAN.PRN
+"$TIPSMITH" print --output=MAN.PRN --force
 printf '\161\136\177\157\077\176\007\032' > pal126   # the built-in palette
 printf '\161\136\177\157\077\037\007\032' > pal31    # help body 31
 cat > flip.sh <<'FLIP'
@@ -42,7 +42,7 @@ hyperfine --warmup 5 --runs "$RUNS" --export-json times.json \
     --command-name "compile" --prepare true "$TIPSMITH compile" \
     --command-name "rewrite" --prepare true "$TIPSMITH rewrite" \
     --command-name "cat manual" --prepare true "cat HELP.DAT MAN.PRN > copy.out" \
-    --command-name "print" --prepare true "$TIPSMITH print --output=MAN.PRN" \
+    --command-name "print" --prepare true "$TIPSMITH print --output=MAN.PRN --force" \
     --command-name "re-tag" --prepare "sh flip.sh" "$RETAG ./" \
     --command-name "work tables" --prepare true "$STEPWISE ./" >/dev/null 2>hyperfine.log ||
     { cat hyperfine.log >&2; exit 1; }
@@ -53,7 +53,7 @@ declare -A PEAK=(
     [compile]=$(peak_kb "$TIPSMITH" compile)
     [rewrite]=$(peak_kb "$TIPSMITH" rewrite)
     ["cat manual"]=$(peak_kb sh -c 'cat HELP.DAT MAN.PRN > copy.out')
-    [print]=$(peak_kb "$TIPSMITH" print --output=MAN.PRN)
+    [print]=$(peak_kb "$TIPSMITH" print --output=MAN.PRN --force)
     [re-tag]=$(sh flip.sh && peak_kb "$RETAG" ./)
     ["work tables"]=$(peak_kb "$STEPWISE" ./)
 )

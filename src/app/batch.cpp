@@ -207,12 +207,15 @@ int batch_compile(const std::vector<std::string>& given, std::ostream& err, bool
         const TextReading& reading = made.reading;
         if (reading.utf8) err << "tipsmith: " << b.file("HELP.TXT") << " read as UTF-8\n";
         // Names and keys quoted from the text are code page 437: shown as
-        // their glyphs.
+        // their glyphs. A long text can have thousands of warnings, and
+        // standard error takes each output at once: they go in one write.
+        std::string warnings;
         for (const ReadNotice& n : reading.notices) {
-            std::string said;
-            cp437_to_utf8(describe(n), said);
-            err << "tipsmith: warning: " << said << "\n";
+            warnings += "tipsmith: warning: ";
+            cp437_to_utf8(describe(n), warnings);
+            warnings += '\n';
         }
+        err << warnings;
         if (reading.no_topic)
             err << "tipsmith: warning: no topic heading (a line beginning \"#$$\") found in "
                 << b.file("HELP.TXT") << "\n";
@@ -254,8 +257,10 @@ int batch_rewrite(const std::vector<std::string>& given, std::ostream& err, bool
         const RewriteOutcome rewritten = rewrite_help(rt, job);
         if (!rewritten.ran) return 1;
         const RewriteResult& result = rewritten.result;
+        std::string warnings;  // in one write, as the compile's
         for (const LineNotice& n : result.notices)
-            err << "tipsmith: warning: " << describe(n) << "\n";
+            warnings += "tipsmith: warning: " + describe(n) + "\n";
+        err << warnings;
         if (result.left_out > 0)
             err << "tipsmith: " << result.left_out << (result.left_out == 1 ? " line" : " lines")
                 << " before the first topic heading left out of " << b.file("HELP.TXT")
