@@ -36,14 +36,10 @@ ShownCell seen(ShownCell c) {
 // their colours.
 const ShownCell kCut{" ", {-1, -1}};
 
-Shown screen_cells(const TmuxSession& s) {
-    Shown out;
-    for (int r = 0; r < 25; ++r) {
-        std::vector<ShownCell> row = shown_cells(s.capture_row(r, true));
-        row.resize(80, kCut);
-        for (ShownCell& c : row) c = seen(c);
-        out.push_back(row);
-    }
+// The screen's seen cells, every row 80 wide.
+Shown full_screen_cells(const TmuxSession& s) {
+    Shown out = screen_cells(s);
+    for (std::vector<ShownCell>& row : out) row.resize(80, seen(kCut));
     return out;
 }
 
@@ -100,7 +96,7 @@ class GrabE2E : public ::testing::Test {
     // Alt-0 on the screen shown now: its cells, then `keys` in the choice
     // menu and the frame, then the description.
     Shown grab(TmuxSession& s, const std::vector<std::string>& keys, const std::string& subject) {
-        Shown before = screen_cells(s);
+        Shown before = full_screen_cells(s);
         const std::string text = s.capture();
         s.send_keys({"M-0"});
         EXPECT_TRUE(s.wait_for_text("SAVE ENTIRE DISPLAY OR JUST A PART?")) << s.capture();

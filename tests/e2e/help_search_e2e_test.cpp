@@ -18,18 +18,6 @@
 namespace tipsmith::e2e {
 namespace {
 
-// Blanks show no foreground: terminals clear them with the background.
-std::vector<std::vector<ShownCell>> screen_cells(const TmuxSession& s) {
-    std::vector<std::vector<ShownCell>> out;
-    for (int r = 0; r < 25; ++r) {
-        std::vector<ShownCell> cells = shown_cells(s.capture_row(r, true));
-        for (ShownCell& c : cells)
-            if (c.ch == " ") c.colour.fg = 0;
-        out.push_back(cells);
-    }
-    return out;
-}
-
 // The colours of `n` cells of a row from `col`, as "m" (`mark`), "t"
 // (`text`) or "?".
 std::string colours(const TmuxSession& s, int row, int col, int n, SgrColour mark, SgrColour text) {

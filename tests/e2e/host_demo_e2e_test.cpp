@@ -55,22 +55,6 @@ class LockHolder {
     pid_t pid_ = -1;
 };
 
-// A row as cells, where a blank's foreground counts as 0: it is never seen,
-// and terminals clear blanks with the background alone.
-std::vector<ShownCell> seen_cells(const std::string& row) {
-    std::vector<ShownCell> cells = shown_cells(row);
-    for (ShownCell& c : cells)
-        if (c.ch == " ") c.colour.fg = 0;
-    return cells;
-}
-
-// The whole screen as cells; rows are compared as tmux gives them.
-std::vector<std::vector<ShownCell>> screen_cells(const TmuxSession& s) {
-    std::vector<std::vector<ShownCell>> out;
-    for (int r = 0; r < 25; ++r) out.push_back(seen_cells(s.capture_row(r, true)));
-    return out;
-}
-
 // `n` characters of a row from column `col`.
 std::string text(const TmuxSession& s, int row, int col, int n) {
     std::vector<ShownCell> cells = shown_cells(s.capture_row(row));

@@ -335,4 +335,17 @@ std::vector<ShownCell> shown_cells(const std::string& row) {
     return ::testing::AssertionSuccess();
 }
 
+std::vector<ShownCell> seen_cells(const std::string& row) {
+    std::vector<ShownCell> cells = shown_cells(row);
+    for (ShownCell& c : cells)
+        if (c.ch == " ") c.colour.fg = 0;
+    return cells;
+}
+
+std::vector<std::vector<ShownCell>> screen_cells(const TmuxSession& s) {
+    std::vector<std::vector<ShownCell>> out;
+    for (int r = 0; r < 25; ++r) out.push_back(seen_cells(s.capture_row(r, true)));
+    return out;
+}
+
 }  // namespace tipsmith::e2e

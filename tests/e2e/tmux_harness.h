@@ -66,6 +66,9 @@ struct ShownCell {
 // The cells of a row captured with escapes (TmuxSession::capture_row(row,
 // true)), one per character; without escapes every cell has the defaults.
 std::vector<ShownCell> shown_cells(const std::string& row);
+// The same with a blank's foreground as 0: it is never seen, and terminals
+// clear blanks with the background alone.
+std::vector<ShownCell> seen_cells(const std::string& row);
 
 struct TmuxOptions {
     std::string term = "xterm-256color";  // TERM of the program
@@ -126,6 +129,9 @@ class TmuxSession {
     std::string socket_;
     std::string target_ = "e2e";
 };
+
+// The whole screen as seen cells, rows 0 to 24 as tmux gives them.
+std::vector<std::vector<ShownCell>> screen_cells(const TmuxSession& s);
 
 enum class Until { kShown, kGone };
 

@@ -17,8 +17,6 @@
 namespace tipsmith::e2e {
 namespace {
 
-using installed::screen_cells;
-
 class CursesForm : public ::testing::Test {
   protected:
     void SetUp() override {

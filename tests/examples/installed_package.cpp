@@ -34,17 +34,6 @@ std::string python_host() {
     return EXAMPLES_PYTHON_HOST;
 }
 
-std::vector<std::vector<ShownCell>> screen_cells(const TmuxSession& s) {
-    std::vector<std::vector<ShownCell>> out;
-    for (int r = 0; r < 25; ++r) {
-        std::vector<ShownCell> cells = shown_cells(s.capture_row(r, true));
-        for (ShownCell& c : cells)
-            if (c.ch == " ") c.colour.fg = 0;
-        out.push_back(cells);
-    }
-    return out;
-}
-
 long cpu_ticks(int pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

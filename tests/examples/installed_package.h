@@ -19,10 +19,6 @@ std::string form_cmake_help_dir();  // the one its CMake project compiles
 std::string show_help_program();
 std::string python_host();  // examples/python-ctypes/show_help.py
 
-// The 25 rows as cells; a blank's foreground counts as 0: it is never seen,
-// and terminals clear blanks with the background alone.
-std::vector<std::vector<ShownCell>> screen_cells(const TmuxSession& s);
-
 // User plus system CPU time of a process so far, in clock ticks; -1 when
 // it cannot be read.
 long cpu_ticks(int pid);
