@@ -20,4 +20,19 @@ inline std::string crlf(const std::vector<std::string>& lines) {
     return s;
 }
 
+// The bytes as a failure message shows them best: Esc as \e, other control
+// and high bytes as \xNN.
+inline std::string visible(const std::string& bytes) {
+    std::string out;
+    for (unsigned char b : bytes) {
+        if (b == 0x1B)
+            out += "\\e";
+        else if (b < 0x20 || b >= 0x7F)
+            out += "\\x" + std::string(1, "0123456789abcdef"[b >> 4]) + "0123456789abcdef"[b & 15];
+        else
+            out += static_cast<char>(b);
+    }
+    return out;
+}
+
 }  // namespace tipsmith::testing

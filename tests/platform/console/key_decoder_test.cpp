@@ -6,22 +6,12 @@
 #include <vector>
 
 #include "platform/console/keys.h"
+#include "support/byte_strings.h"
 
 namespace tipsmith {
 namespace {
 
-std::string visible(const std::string& bytes) {
-    std::string out;
-    for (unsigned char b : bytes) {
-        if (b == 0x1B)
-            out += "\\e";
-        else if (b < 0x20 || b >= 0x7F)
-            out += "\\x" + std::string(1, "0123456789abcdef"[b >> 4]) + "0123456789abcdef"[b & 15];
-        else
-            out += static_cast<char>(b);
-    }
-    return out;
-}
+using testing::visible;
 
 struct Case {
     std::string bytes;
