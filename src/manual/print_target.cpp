@@ -1,7 +1,6 @@
 #include "manual/print_target.h"
 
 #include <dirent.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,13 +11,12 @@
 
 #include "manual/help_dir_files.h"
 #include "manual/print_file.h"
+#include "platform/tables/beside_file.h"
 #include "platform/tables/file_names.h"
 
 namespace tipsmith {
 
 namespace {
-
-constexpr int kMaxLinks = 40;  // as the kernel allows in one path
 
 std::string dir_of(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -36,23 +34,17 @@ bool same_file(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// `path` with every symbolic link of its last component followed; the
-// result may name no file yet. False (errno set) for a loop of links.
-bool follow_links(std::string path, std::string& out) {
-    for (int hop = 0; hop < kMaxLinks; ++hop) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            out = path;
-            return true;
-        }
-        std::string to(static_cast<std::size_t>(PATH_MAX), '\0');
-        const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
-        if (n < 0) return false;
-        to.resize(static_cast<std::size_t>(n));
-        path = to.front() == '/' ? to : dir_of(path) + "/" + to;
+// `path` with every symbolic link of its last component followed, as a
+// replaced file is (tables::replaced_file); the result may name no file yet.
+// False (errno ELOOP) when the links do not end.
+bool follow_links(const std::string& path, std::string& out) {
+    out = tables::replaced_file(path);
+    struct stat st {};
+    if (::lstat(out.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        errno = ELOOP;
+        return false;
     }
-    errno = ELOOP;
-    return false;
+    return true;
 }
 
 // The directories whose own files a print may not replace: the help
