@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/tables/fd_io.h"
 #include "web/page_names.h"
 
 namespace tipsmith::web {
@@ -51,18 +52,6 @@ std::vector<std::string> entries(int dir_fd) {
     }
     ::closedir(dir);
     return names;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // Whether the file `name` in the folder holds exactly `bytes` (a symbolic
@@ -197,7 +186,7 @@ std::string SiteFolder::write(const std::string& name, std::string_view bytes) {
         if (fd < 0) return "cannot write " + path_ + "/" + name + ": " + why(errno);
         written_.push_back(name);
     }
-    const bool ok = write_all(fd, bytes);
+    const bool ok = tables::write_all(fd, bytes);
     const int err = errno;
     if (::close(fd) != 0 || !ok)
         return "cannot write " + path_ + "/" + name + ": " + why(ok ? errno : err);

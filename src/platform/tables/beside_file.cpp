@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/tables/fd_io.h"
 #include "platform/tables/table_errors.h"
 
 namespace tipsmith::tables {
@@ -69,36 +70,11 @@ bool ascii_iequal(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool write_all(int fd, const char* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Copies the bytes of `source` into `fd`; false with errno set on failure.
 bool copy_into(const std::string& source, int fd) {
     int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
-    std::vector<char> buf(64 * 1024);
-    bool ok = true;
-    for (;;) {
-        ssize_t n = ::read(in, buf.data(), buf.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        if (!write_all(fd, buf.data(), static_cast<std::size_t>(n))) {
-            ok = false;
-            break;
-        }
-    }
+    const bool ok = copy_fd(in, fd);
     int err = errno;
     ::close(in);
     errno = err;

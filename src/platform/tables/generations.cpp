@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/tables/beside_file.h"
+#include "platform/tables/fd_io.h"
 #include "platform/tables/table_errors.h"
 
 namespace tipsmith::tables {
@@ -76,32 +77,6 @@ std::string generation_path(const std::string& path, long number) {
     return path + ".~" + std::to_string(number) + "~";
 }
 
-bool write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Copies `in` into `out` from the start; false with errno set on failure.
-bool copy_bytes(int in, int out) {
-    std::string buf(1 << 20, '\0');
-    for (;;) {
-        ssize_t n = ::read(in, buf.data(), buf.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        if (!write_all(out, buf.data(), static_cast<std::size_t>(n))) return false;
-    }
-}
-
 // Renames `from` to `to` unless `to` exists; false with errno set (EEXIST
 // when it does).
 bool rename_no_replace(const std::string& from, const std::string& to) {
@@ -138,7 +113,7 @@ std::string copy_to_generation(const std::string& path, long number) {
         ::unlink(temp.c_str());
         throw_write_error(named, err);
     };
-    if (!copy_bytes(in, out) || ::fsync(out) != 0) fail(generation_path(path, number), errno);
+    if (!copy_fd(in, out) || ::fsync(out) != 0) fail(generation_path(path, number), errno);
     ::fchmod(out, st.st_mode & 07777);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out, times);
